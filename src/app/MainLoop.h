@@ -1,0 +1,33 @@
+#pragma once
+// The fixed-rate heart of the program: the timer adds one pending logic step sixty
+// times a second; each pass of the loop runs the pending steps (at most seven, the
+// rest of a backlog is dropped) and then draws once if any step ran.
+#include <atomic>
+#include <cstdint>
+
+// Pending logic steps; rests at -1, the loop runs a step whenever it is 0 or more.
+extern std::atomic<std::int32_t> logicTicks;
+
+// The timer callback: one more pending step.  Nothing else.
+void TickTimer();
+
+// One pass of the loop after its rest(1): the logic steps, then the frame.  Works on
+// anything with update(), draw() and the flags running and needsRedraw, so that a
+// test can count steps and frames.  Returns false when the loop must end (running
+// went false); in that case nothing is drawn.
+template <class GameT>
+bool runLoopPass(GameT& game, std::atomic<std::int32_t>& ticks) {
+    int steps = -1;
+    if (ticks >= 0) {
+        do {
+            game.update();
+            ++steps;
+            if (steps >= 6) ticks = 0;
+            --ticks;
+            if (ticks >= 0 && !game.running) return false;
+        } while (ticks >= 0);
+        if (!game.running) return false;
+    }
+    if (game.needsRedraw) game.draw();
+    return game.running;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Owning handles for Allegro's objects: a picture, font or sample held in one of
+// these is destroyed with Allegro's own destroy call when the handle goes.
+#include <allegro.h>
+
+#include <memory>
+
+struct BitmapDeleter {
+    void operator()(BITMAP* b) const {
+        if (b) destroy_bitmap(b);
+    }
+};
+struct FontDeleter {
+    void operator()(FONT* f) const {
+        if (f) destroy_font(f);
+    }
+};
+struct SampleDeleter {
+    void operator()(SAMPLE* s) const {
+        if (s) destroy_sample(s);
+    }
+};
+
+using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
+using FontPtr = std::unique_ptr<FONT, FontDeleter>;
+using SamplePtr = std::unique_ptr<SAMPLE, SampleDeleter>;

@@ -1,0 +1,40 @@
+#include "support/TestDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace testsupport {
+
+ScopedWorkDir::ScopedWorkDir(bool withData) : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kazeru-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    if (withData) {
+        std::filesystem::create_directory_symlink(runDir() / "data", dir_ / "data");
+    }
+    std::filesystem::current_path(dir_);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
+
+std::vector<unsigned char> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+}  // namespace testsupport

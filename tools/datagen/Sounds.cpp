@@ -1,0 +1,4 @@
+#include "datagen/ArchiveWriter.h"
+#include "datagen/Content.h"
+
+void addSounds(ArchiveWriter& /*sfx*/) {}
