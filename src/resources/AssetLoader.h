@@ -1,0 +1,41 @@
+#pragma once
+// Turns named entries of one open ZIP archive into pictures, fonts, samples and lines
+// of text.  The game keeps one loader and points it at its archives in turn; the
+// one-shot functions make a temporary loader for a single asset.
+//
+// Names use '\' between folders ("gfx\scene.bmp"); archive file names are relative to
+// the working directory ("data\gfx.bin").  What a load returns belongs to the caller.
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+class AssetLoader {
+public:
+    AssetLoader();
+    ~AssetLoader();
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
+
+    bool openArchive(const std::string& archiveName);
+    int closeArchive();
+
+    BITMAP* loadBitmap(const std::string& entryName);
+    FONT* loadFont(const std::string& entryName);
+    SAMPLE* loadSample(const std::string& entryName);
+    void readLines(const std::string& entryName, std::vector<std::string>& lines);
+
+    static std::string upperExtension(const std::string& name);
+
+    static BITMAP* loadBitmapFrom(const std::string& archiveName, const std::string& entryName);
+    static FONT* loadFontFrom(const std::string& archiveName, const std::string& entryName);
+    static void readLinesFrom(const std::string& archiveName, const std::string& entryName,
+                              std::vector<std::string>& lines);
+
+    char nameBuffer[512] = {};
+    PALETTE palette = {};
+    BITMAP* lastBitmap = nullptr;
+    SAMPLE* lastSample = nullptr;
+    PACKFILE* archive = nullptr;
+    PACKFILE* entry = nullptr;
+};
