@@ -1,7 +1,8 @@
 #pragma once
 // Collects named files and writes them as one ZIP archive: entries in the order they
-// were added, local headers that carry the sizes, fixed timestamps, no comment, so
-// the same entries always give the same bytes.
+// were added, local headers that carry the sizes and CRC (no data descriptors), fixed
+// timestamps, no comment, so the same entries always give the same bytes.  Each entry
+// is deflated when that makes it smaller, else stored.
 #include <allegro.h>
 
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
     // An 8-bit paletted picture stored as PCX.
     void addPcx(const std::string& name, BITMAP* picture, const RGB* palette);
 
+    // The whole archive as bytes; write() puts them into a file (through a temporary
+    // file and a rename, so a half-written archive never replaces a good one).
+    std::vector<std::uint8_t> bytes() const;
     bool write(const std::string& path) const;
 
     struct Entry {
@@ -25,7 +29,14 @@ public:
         std::vector<std::uint8_t> bytes;
     };
     const std::vector<Entry>& entries() const { return entries_; }
+    // The entry of that name, or null.
+    const Entry* find(const std::string& name) const;
 
 private:
     std::vector<Entry> entries_;
 };
+
+// What Allegro's save_bmp / save_pcx write for a picture, as bytes in memory.
+// Empty when Allegro refuses the picture.
+std::vector<std::uint8_t> encodeBmp(BITMAP* picture);
+std::vector<std::uint8_t> encodePcx(BITMAP* picture, const RGB* palette);

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "datagen/ArchiveWriter.h"
@@ -16,17 +17,25 @@ int main(int argc, char** argv) {
     set_color_depth(32);
     const std::string out = argv[1];
 
-    ArchiveWriter gfx;
-    addInterfacePictures(gfx);
-    addFighterPictures(gfx);
-    addStagePictures(gfx);
-    ArchiveWriter fonts;
-    addFonts(fonts);
-    ArchiveWriter sfx;
-    addSounds(sfx);
+    try {
+        ArchiveWriter gfx;
+        addInterfacePictures(gfx);
+        addFighterPictures(gfx);
+        addStagePictures(gfx);
+        ArchiveWriter fonts;
+        addFonts(fonts);
+        ArchiveWriter sfx;
+        addSounds(sfx);
 
-    const bool ok = gfx.write(out + "/gfx.bin") && fonts.write(out + "/fonts.bin") &&
-                    sfx.write(out + "/sfx.bin");
-    if (!ok) std::fprintf(stderr, "kazeru_datagen: cannot write the archives into %s\n", out.c_str());
-    return ok ? 0 : 1;
+        const bool ok = gfx.write(out + "/gfx.bin") && fonts.write(out + "/fonts.bin") &&
+                        sfx.write(out + "/sfx.bin");
+        if (!ok) {
+            std::fprintf(stderr, "kazeru_datagen: cannot write the archives into %s\n", out.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kazeru_datagen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
