@@ -4,7 +4,7 @@
 class ArchiveWriter;
 
 // gfx.bin
-void addInterfacePictures(ArchiveWriter& gfx);  // scoreboard dots, belts, scroll, pointer, icons, hourglass
+void addInterfacePictures(ArchiveWriter& gfx);  // scoreboard dots, belts, scroll, pointer, icons, hourglass, talk bubble
 void addFighterPictures(ArchiveWriter& gfx);    // gfx/player/N.bmp and gfx/player/boxdata.txt
 void addStagePictures(ArchiveWriter& gfx);      // stage, scene animations, critters, sensei, stars, title, credits
 
@@ -13,3 +13,6 @@ void addFonts(ArchiveWriter& fonts);            // crisp.pcx, fixedsys.pcx
 
 // sfx.bin
 void addSounds(ArchiveWriter& sfx);             // sfx/*.wav
+
+// precomp.bin
+void addBuiltInKnowledge(ArchiveWriter& precomp);  // attackinfo.txt
