@@ -81,6 +81,11 @@ Canvas scroll() {
         }
     vline(b, left, top, bottom, edge);
     vline(b, right, top, bottom, edge);
+    // The top roller casts a short shadow on the paper (above the text, which starts
+    // at y 20).
+    for (int y = 13; y <= 16; ++y)
+        for (int x = left + 1; x < right; ++x)
+            if (draw::ditherOn(x, y, 1.0f - (y - 13) / 4.0f)) putpixel(b, x, y, aged);
 
     // Rollers: a lit cylinder of wood with lacquered knobs standing out at both ends.
     const int woodDark = rgb(86, 48, 24), woodLight = rgb(184, 118, 62);
