@@ -38,4 +38,9 @@ public:
     SAMPLE* lastSample = nullptr;
     PACKFILE* archive = nullptr;
     PACKFILE* entry = nullptr;
+
+private:
+    bool convertName(const std::string& name);
+    PACKFILE* openEntry(const std::string& entryName);
+    void closeEntry();
 };

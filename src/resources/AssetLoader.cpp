@@ -1,0 +1,157 @@
+#include "resources/AssetLoader.h"
+
+#include "platform/Message.h"
+#include "platform/Paths.h"
+#include "resources/ZipArchive.h"
+
+namespace {
+
+// Fonts are grabbed from their picture as it was drawn: a paletted picture is not
+// widened to the screen depth, and masked pixels stay masked.
+constexpr int kFontColorConversion = COLORCONV_MOST | COLORCONV_KEEP_TRANS;
+
+// pack_fgets stops at a line longer than this many characters.
+constexpr int kLineBufferSize = 1024;
+
+// Allegro's font grabber looks for the first glyph's top-left corner: a pixel of the
+// border colour (the top-left pixel's) with border to its right and below and none
+// diagonally inside.  A picture without one would crash it.
+bool hasGlyph(BITMAP* picture) {
+    const int border = getpixel(picture, 0, 0);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            if (getpixel(picture, x, y) == border && getpixel(picture, x + 1, y) == border &&
+                getpixel(picture, x, y + 1) == border && getpixel(picture, x + 1, y + 1) != border)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+AssetLoader::AssetLoader() = default;
+
+AssetLoader::~AssetLoader() { closeArchive(); }
+
+// Copies name into nameBuffer in Allegro's current text encoding.  False when it does
+// not fit whole, so that a long name never turns into a shorter one that exists.
+bool AssetLoader::convertName(const std::string& name) {
+    nameBuffer[0] = '\0';
+    if (name.find('\0') != std::string::npos) return false;
+    if (uconvert_size(name.c_str(), U_ASCII, U_CURRENT) > static_cast<int>(sizeof nameBuffer)) return false;
+    do_uconvert(name.c_str(), U_ASCII, nameBuffer, U_CURRENT, sizeof nameBuffer);
+    return true;
+}
+
+PACKFILE* AssetLoader::openEntry(const std::string& entryName) {
+    return convertName(entryName) ? openZipEntry(archive, nameBuffer) : nullptr;
+}
+
+void AssetLoader::closeEntry() {
+    pack_fclose(entry);
+    entry = nullptr;
+}
+
+bool AssetLoader::openArchive(const std::string& archiveName) {
+    closeArchive();
+    if (convertName(platform::localPath(archiveName))) archive = openZipArchive(nameBuffer);
+    return archive != nullptr;
+}
+
+int AssetLoader::closeArchive() {
+    const int result = archive ? pack_fclose(archive) : 0;
+    archive = nullptr;
+    lastBitmap = nullptr;
+    lastSample = nullptr;
+    return result;
+}
+
+BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
+    lastBitmap = nullptr;
+    if (!archive) return nullptr;
+    entry = openEntry(entryName);
+    if (!entry) {
+        platform::showMessage(entryName + " not found!!");
+        return nullptr;
+    }
+    const std::string extension = upperExtension(entryName);
+    BITMAP* picture = nullptr;
+    if (extension == "BMP") picture = load_bmp_pf(entry, palette);
+    else if (extension == "PCX") picture = load_pcx_pf(entry, palette);
+    else if (extension == "TGA") picture = load_tga_pf(entry, palette);
+    closeEntry();
+    lastBitmap = picture;
+    return picture;
+}
+
+FONT* AssetLoader::loadFont(const std::string& entryName) {
+    if (!archive) return nullptr;
+    const int previousConversion = get_color_conversion();
+    set_color_conversion(kFontColorConversion);
+    BITMAP* picture = loadBitmap(entryName);
+    set_color_conversion(previousConversion);
+    if (!picture) return nullptr;
+
+    FONT* result = hasGlyph(picture) ? grab_font_from_bitmap(picture) : nullptr;
+    destroy_bitmap(picture);
+    lastBitmap = nullptr;  // gone with the picture
+    return result;
+}
+
+SAMPLE* AssetLoader::loadSample(const std::string& entryName) {
+    lastSample = nullptr;
+    if (!archive) return nullptr;
+    entry = openEntry(entryName);
+    if (!entry) return nullptr;
+    SAMPLE* sample = load_wav_pf(entry);
+    closeEntry();
+    lastSample = sample;
+    return sample;
+}
+
+void AssetLoader::readLines(const std::string& entryName, std::vector<std::string>& lines) {
+    if (!archive || entryName.find('\0') != std::string::npos) return;
+    entry = openZipEntry(archive, entryName.c_str());
+    if (!entry) return;
+    char line[kLineBufferSize];
+    while (pack_fgets(line, kLineBufferSize - 1, entry)) lines.emplace_back(line);
+    closeEntry();
+}
+
+// What Allegro's get_extension gives on the game's home platform: the text after the
+// last '.' behind the last '/', '\\' or ':'.  Allegro on Linux knows only '/'.
+std::string AssetLoader::upperExtension(const std::string& name) {
+    const std::size_t folderEnd = name.find_last_of("/\\:");
+    const std::size_t dot = name.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
+    std::string extension = hasExtension ? name.substr(dot + 1) : std::string();
+    for (char& c : extension) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return extension;
+}
+
+BITMAP* AssetLoader::loadBitmapFrom(const std::string& archiveName, const std::string& entryName) {
+    AssetLoader loader;
+    if (!loader.openArchive(archiveName)) return nullptr;
+    BITMAP* picture = loader.loadBitmap(entryName);
+    loader.closeArchive();
+    return picture;
+}
+
+FONT* AssetLoader::loadFontFrom(const std::string& archiveName, const std::string& entryName) {
+    AssetLoader loader;
+    if (!loader.openArchive(archiveName)) return nullptr;
+    FONT* result = loader.loadFont(entryName);
+    loader.closeArchive();
+    return result;
+}
+
+void AssetLoader::readLinesFrom(const std::string& archiveName, const std::string& entryName,
+                                std::vector<std::string>& lines) {
+    AssetLoader loader;
+    if (!loader.openArchive(archiveName)) return;
+    loader.readLines(entryName, lines);
+    loader.closeArchive();
+}

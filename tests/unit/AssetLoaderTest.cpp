@@ -1,0 +1,361 @@
+// The asset loader: pictures, fonts, samples and text lines out of the open archive,
+// its one message, and the one-shot loads from a named archive.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datagen/ArchiveWriter.h"
+#include "platform/Message.h"
+#include "resources/AllegroPtr.h"
+#include "resources/AssetLoader.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+// A 5 x 3 picture with a different colour in every pixel, masked corner included.
+BitmapPtr testPicture() {
+    BitmapPtr picture(create_bitmap_ex(32, 5, 3));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) putpixel(picture.get(), x, y, makecol(40 * x, 80 * y, 200 - 30 * x));
+    }
+    putpixel(picture.get(), 0, 0, makecol(255, 0, 255));
+    return picture;
+}
+
+Bytes savedAs(BITMAP* picture, const char* fileName) {
+    EXPECT_EQ(save_bitmap(fileName, picture, nullptr), 0);
+    return testsupport::readFile(fileName);
+}
+
+// An 8-bit glyph grid of three 4 x 6 glyphs (space, '!', '"') inside border lines of
+// colour 255, ink 1 on background 0, the shape of a font picture.
+void addFontPicture(ArchiveWriter& w, const std::string& name) {
+    BitmapPtr grid(create_bitmap_ex(8, 1 + 3 * 5, 8));
+    clear_to_color(grid.get(), 255);
+    for (int g = 0; g < 3; ++g) {
+        rectfill(grid.get(), 1 + g * 5, 1, 4 + g * 5, 6, 0);
+        if (g > 0) vline(grid.get(), 2 + g * 5, 2, 5, 1);
+    }
+    PALETTE palette;
+    for (int i = 0; i < 256; ++i) palette[i] = RGB{static_cast<unsigned char>(i / 4), 0, 0, 0};
+    w.addPcx(name, grid.get(), palette);
+}
+
+// A RIFF WAVE of 8-bit mono samples at 11025 Hz.
+Bytes waveFile(int samples) {
+    auto le = [](Bytes& b, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    Bytes b;
+    auto text = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    text("RIFF");
+    le(b, 36 + samples, 4);
+    text("WAVE");
+    text("fmt ");
+    le(b, 16, 4);
+    le(b, 1, 2);  // PCM
+    le(b, 1, 2);  // mono
+    le(b, 11025, 4);
+    le(b, 11025, 4);
+    le(b, 1, 2);
+    le(b, 8, 2);
+    text("data");
+    le(b, samples, 4);
+    for (int i = 0; i < samples; ++i) b.push_back(static_cast<std::uint8_t>(128 + (i % 50)));
+    return b;
+}
+
+// As long as a name can be: 511 bytes and the terminator fill the name buffer.
+const std::string kLongestName = "sfx/" + std::string(511 - 8, 'n') + ".wav";
+
+class AssetLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory("data");
+        picture = testPicture();
+        const Bytes bmp = savedAs(picture.get(), "pic.bmp");
+        ArchiveWriter w;
+        w.add("gfx/pic.bmp", bmp);
+        w.add("gfx/upper.Bmp", bmp);
+        w.add("gfx/photo.jpg", bmp);
+        w.add("gfx/noext", bmp);
+        w.add("gfx/pic.tga", savedAs(picture.get(), "pic.tga"));
+        Bytes notBmp = bmp;
+        notBmp[0] = 'X';
+        w.add("gfx/broken.bmp", notBmp);
+        addFontPicture(w, "grid.pcx");
+        BitmapPtr blank(create_bitmap_ex(8, 4, 4));
+        clear_to_color(blank.get(), 3);
+        w.addPcx("blank.pcx", blank.get(), default_palette);
+        w.add(kLongestName, waveFile(10));
+        w.add("sfx/hit.wav", waveFile(300));
+        w.addText("text/lines.txt", "one\ntwo\n");
+        ASSERT_TRUE(w.write("data/gfx.bin"));
+    }
+    void TearDown() override { set_color_conversion(COLORCONV_TOTAL); }
+
+    testsupport::ScopedWorkDir dir;
+    BitmapPtr picture;
+    platform::MessageRecorder messages;
+};
+
+void expectSamePixels(BITMAP* loaded, BITMAP* expected) {
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->w, expected->w);
+    ASSERT_EQ(loaded->h, expected->h);
+    ASSERT_EQ(bitmap_color_depth(loaded), 32);
+    for (int y = 0; y < expected->h; ++y) {
+        for (int x = 0; x < expected->w; ++x)
+            EXPECT_EQ(getpixel(loaded, x, y), getpixel(expected, x, y)) << x << "," << y;
+    }
+}
+
+struct BitmapCase {
+    const char* name;
+    bool loads;
+    bool message;
+};
+
+const BitmapCase kBitmapCases[] = {
+    {"gfx\\pic.bmp", true, false},
+    {"gfx/pic.bmp", true, false},
+    {"gfx\\upper.Bmp", true, false},   // the extension is compared in upper case
+    {"gfx\\pic.tga", true, false},
+    {"gfx\\photo.jpg", false, false},  // found, but no reader for it
+    {"gfx\\noext", false, false},
+    {"gfx\\broken.bmp", false, false},  // Allegro's reader refuses it
+    {"gfx\\missing.bmp", false, true},
+    {"GFX\\pic.bmp", false, true},
+};
+
+TEST_F(AssetLoaderTest, LoadBitmapByNameAndExtension) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    for (const BitmapCase& c : kBitmapCases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        BitmapPtr loaded(loader.loadBitmap(c.name));
+        EXPECT_EQ(loader.lastBitmap, loaded.get());
+        if (c.loads) expectSamePixels(loaded.get(), picture.get());
+        else EXPECT_FALSE(loaded);
+        if (c.message) EXPECT_EQ(messages.texts(), std::vector<std::string>{std::string(c.name) + " not found!!"});
+        else EXPECT_TRUE(messages.texts().empty());
+    }
+}
+
+TEST_F(AssetLoaderTest, MissingPictureIsReportedAndTheNextLoadWorks) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    EXPECT_FALSE(loader.loadBitmap("gfx\\scene.bmp"));
+    BitmapPtr next(loader.loadBitmap("gfx\\pic.bmp"));
+    expectSamePixels(next.get(), picture.get());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"gfx\\scene.bmp not found!!"});
+}
+
+TEST_F(AssetLoaderTest, PaletteOfAPalettedPictureIsKept) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    BitmapPtr grid(loader.loadBitmap("grid.pcx"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(bitmap_color_depth(grid.get()), 32);  // widened at the default conversion
+    EXPECT_EQ(loader.palette[200].r, 50);
+    EXPECT_EQ(loader.palette[200].g, 0);
+}
+
+// Without an open archive (never opened, failed to open, or closed) every load gives
+// nothing and shows nothing.
+TEST_F(AssetLoaderTest, LoadsWithoutAnArchiveGiveNothingSilently) {
+    testsupport::writeFile("data/notzip.bin", std::string(100, 'z'));
+    for (const char* archive : {"", "data\\missing.bin", "data\\notzip.bin", "close"}) {
+        SCOPED_TRACE(archive);
+        AssetLoader loader;
+        if (*archive) {
+            const bool opened = loader.openArchive(std::string(archive) == "close" ? "data\\gfx.bin" : archive);
+            EXPECT_EQ(opened, std::string(archive) == "close");
+            if (opened) {
+                EXPECT_EQ(loader.closeArchive(), 0);
+            }
+        }
+        EXPECT_FALSE(loader.archive);
+        EXPECT_FALSE(loader.loadBitmap("gfx\\pic.bmp"));
+        EXPECT_FALSE(loader.loadFont("grid.pcx"));
+        EXPECT_FALSE(loader.loadSample("sfx\\hit.wav"));
+        std::vector<std::string> lines;
+        loader.readLines("text\\lines.txt", lines);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(loader.closeArchive(), 0);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// The font picture keeps its 8 bits while it is grabbed (a mono font, not a colour
+// one), and the process-wide conversion mode is the caller's again afterwards.
+TEST_F(AssetLoaderTest, LoadFontGrabsTheGridAndRestoresTheConversionMode) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    set_color_conversion(COLORCONV_NONE);
+    FontPtr font(loader.loadFont("grid.pcx"));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(is_mono_font(font.get()));
+    EXPECT_EQ(text_height(font.get()), 6);
+    EXPECT_EQ(text_length(font.get(), "! \""), 12);
+    EXPECT_EQ(get_color_conversion(), COLORCONV_NONE);
+    EXPECT_FALSE(loader.lastBitmap);
+
+    set_color_conversion(COLORCONV_EXPAND_256);
+    EXPECT_FALSE(loader.loadFont("missing.pcx"));
+    EXPECT_EQ(get_color_conversion(), COLORCONV_EXPAND_256);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"missing.pcx not found!!"});
+}
+
+// A picture without a single glyph cell would crash Allegro's grabber.
+TEST_F(AssetLoaderTest, FontPictureWithoutGlyphsGivesNoFont) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    EXPECT_FALSE(loader.loadFont("blank.pcx"));
+    EXPECT_EQ(get_color_conversion(), COLORCONV_TOTAL);
+}
+
+TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    SamplePtr sample(loader.loadSample("sfx\\hit.wav"));
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(loader.lastSample, sample.get());
+    EXPECT_EQ(sample->len, 300u);
+    EXPECT_EQ(sample->freq, 11025);
+    EXPECT_EQ(sample->bits, 8);
+    EXPECT_EQ(static_cast<const unsigned char*>(sample->data)[49], 128 + 49);
+
+    EXPECT_FALSE(loader.loadSample("sfx\\missing.wav"));
+    EXPECT_FALSE(loader.lastSample);
+    EXPECT_FALSE(loader.loadSample("gfx\\pic.bmp"));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+struct LinesCase {
+    const char* label;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+const std::string k1022(1022, 'x');
+
+const LinesCase kLinesCases[] = {
+    {"CrLfLastWithoutEnding", "a\r\nb\r\nc", {"a", "b", "c"}},
+    {"EmptySecondLine", "a\n\nc\n", {"a", "", "c"}},
+    {"EmptyEntry", "", {}},
+    {"LoneCarriageReturns", "a\rb\r\rc", {"a", "b", "", "c"}},
+    {"LongestLineThatFits", k1022 + "\nafter\n", {k1022, "after"}},
+    {"TooLongLineEndsTheReading", "first\n" + k1022 + "x\nafter\n", {"first"}},
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.label; }
+
+class ReadLines : public ::testing::TestWithParam<LinesCase> {};
+
+// Lines are appended after what the list held.  The error left behind by an earlier
+// failed lookup does not stop the reading.
+TEST_P(ReadLines, AppendsEachLineWithoutItsEnding) {
+    testsupport::ScopedWorkDir dir;
+    ArchiveWriter w;
+    w.addText("gfx/player/boxdata.txt", GetParam().text);
+    ASSERT_TRUE(w.write("lines.bin"));
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("lines.bin"));
+    std::vector<std::string> lines{"kept"};
+    *allegro_errno = ENOENT;
+    loader.readLines("gfx\\player\\boxdata.txt", lines);
+    std::vector<std::string> expected{"kept"};
+    expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
+    EXPECT_EQ(lines, expected);
+
+    std::vector<std::string> none;
+    loader.readLines("gfx\\player\\missing.txt", none);
+    EXPECT_TRUE(none.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadLines, ::testing::ValuesIn(kLinesCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(AssetLoaderArchives, OpeningAnotherArchiveClosesTheFirst) {
+    testsupport::ScopedWorkDir dir;
+    ArchiveWriter a;
+    a.addText("only_a.txt", "from a only");
+    a.addText("shared.txt", "from a");
+    ASSERT_TRUE(a.write("a.bin"));
+    ArchiveWriter b;
+    b.addText("shared.txt", "from b");
+    ASSERT_TRUE(b.write("b.bin"));
+
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("a.bin"));
+    ASSERT_TRUE(loader.openArchive("b.bin"));
+    std::vector<std::string> lines;
+    loader.readLines("shared.txt", lines);
+    loader.readLines("only_a.txt", lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"from b"});
+
+    // A failed open leaves no archive behind either.
+    EXPECT_FALSE(loader.openArchive("missing.bin"));
+    lines.clear();
+    loader.readLines("shared.txt", lines);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(AssetLoaderTest, OneShotLoadsFromANamedArchive) {
+    BitmapPtr loaded(AssetLoader::loadBitmapFrom("data\\gfx.bin", "gfx\\pic.bmp"));
+    expectSamePixels(loaded.get(), picture.get());
+    FontPtr font(AssetLoader::loadFontFrom("data\\gfx.bin", "grid.pcx"));
+    EXPECT_TRUE(font);
+    std::vector<std::string> lines;
+    AssetLoader::readLinesFrom("data/gfx.bin", "text\\lines.txt", lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(messages.texts().empty());
+
+    EXPECT_FALSE(AssetLoader::loadBitmapFrom("data\\missing.bin", "gfx\\pic.bmp"));
+    EXPECT_FALSE(AssetLoader::loadFontFrom("data\\missing.bin", "grid.pcx"));
+    AssetLoader::readLinesFrom("data\\missing.bin", "text\\lines.txt", lines);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(messages.texts().empty());
+
+    EXPECT_FALSE(AssetLoader::loadBitmapFrom("data\\gfx.bin", "gfx\\credits.bmp"));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"gfx\\credits.bmp not found!!"});
+}
+
+struct ExtensionCase {
+    const char* name;
+    const char* extension;
+};
+
+TEST(AssetLoaderNames, UpperExtension) {
+    const ExtensionCase cases[] = {
+        {"gfx\\worm\\0.bmp", "BMP"}, {"crisp.pcx", "PCX"}, {"a.Tga", "TGA"}, {"sfx\\hit.WaV", "WAV"},
+        {"archive.tar.gz", "GZ"},    {"noext", ""},        {"dir.d\\file", ""}, {"dir.d/file", ""},
+        {"trailing.", ""},           {"", ""},             {"x.b9_z", "B9_Z"},
+    };
+    for (const ExtensionCase& c : cases) EXPECT_EQ(AssetLoader::upperExtension(c.name), c.extension) << c.name;
+}
+
+// A name longer than the name buffer is not cut down to one that exists.
+TEST_F(AssetLoaderTest, OverlongNamesAreNotFound) {
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    SamplePtr longest(loader.loadSample(kLongestName));
+    EXPECT_TRUE(longest);
+    EXPECT_FALSE(loader.loadSample(kLongestName + "x"));
+    EXPECT_FALSE(loader.loadSample(kLongestName + std::string(600, 'x')));
+    std::vector<std::string> lines;
+    loader.readLines("text/lines.txt" + std::string(600, 'x'), lines);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(loader.openArchive("data\\gfx.bin" + std::string(600, 'x')));
+}
+
+}  // namespace
