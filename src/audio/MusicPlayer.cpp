@@ -1,0 +1,106 @@
+#include "audio/MusicPlayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Message.h"
+#include "platform/Paths.h"
+
+namespace {
+
+void exitProgram(int code) { std::exit(code); }
+MusicPlayer::ExitHandler exitHandler = &exitProgram;
+
+// The song-length list beside the tune: "data\music.sid" -> "data/Songlengths.md5".
+std::string songLengthList(const std::string& tunePath) {
+    const std::size_t slash = tunePath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : tunePath.substr(0, slash + 1);
+    return folder + "Songlengths.md5";
+}
+
+}  // namespace
+
+void MusicPlayer::setExitHandler(ExitHandler handler) { exitHandler = handler ? handler : &exitProgram; }
+
+MusicPlayer::MusicPlayer() = default;
+
+MusicPlayer::~MusicPlayer() { stopMusic(); }
+
+bool MusicPlayer::checkResult(int r) {
+    if (r == platform::SidOk) return true;
+    char text[256];
+    std::snprintf(text, sizeof text, "FMOD error! (%d) %s\n", r, platform::sidErrorString(r));
+    platform::showErrorBox("Error", text);
+    exitHandler(-1);
+    return false;
+}
+
+int MusicPlayer::setMuted(bool on) {
+    muted = on;
+    applyVolume();
+    return platform::SidOk;
+}
+
+void MusicPlayer::applyVolume() {
+    if (stream) voice_set_volume(stream->voice, static_cast<int>(volume() * 255.0f + 0.5f));
+}
+
+void MusicPlayer::playMusic(const std::string& fileName) {
+    // A new start every time: the old stream goes, the tune begins at its first sample.
+    if (stream) stop_audio_stream(stream);
+    stream = nullptr;
+    active = false;
+    position = 0;
+
+    const std::string path = platform::localPath(fileName);
+    std::vector<std::uint8_t> bytes;
+    if (!checkResult(platform::readWholeFile(path, bytes) ? platform::SidOk : platform::SidFileNotFound)) return;
+
+    if (tune && tune->bytes() == bytes) {
+        if (!checkResult(tune->restart())) return;
+    } else {
+        // The song length tells where the tune starts over.
+        const std::uint64_t loop = std::uint64_t{platform::SidBackend::songLengthMs(bytes, songLengthList(path))} *
+                                   platform::SidBackend::kSampleRate / 1000;
+        tune = std::make_unique<TuneRender>();
+        const int r = tune->start(bytes, loop);
+        if (r != platform::SidOk) tune.reset();
+        if (!checkResult(r)) return;
+    }
+    active = true;
+
+    // No sound card is no error: the stream then simply never asks for samples.
+    stream = play_audio_stream(kStreamSamples, 16, FALSE, platform::SidBackend::kSampleRate, 0, 128);
+    applyVolume();
+}
+
+void MusicPlayer::stopMusic() {
+    if (stream) stop_audio_stream(stream);
+    stream = nullptr;
+    active = false;
+}
+
+void MusicPlayer::pump() {
+    if (!playing()) return;
+    if (stream) {
+        // Every free buffer now; none free means come back next step, never wait.
+        while (void* buffer = get_audio_stream_buffer(stream)) {
+            fillBuffer(static_cast<std::uint16_t*>(buffer), kStreamSamples);
+            free_audio_stream_buffer(stream);
+        }
+    }
+    tune->renderAhead(position, kLeadSamples, kPumpBudget);
+}
+
+void MusicPlayer::fillBuffer(std::uint16_t* out, std::size_t count) {
+    if (!playing()) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = 0x8000;
+        return;
+    }
+    std::vector<std::int16_t> pcm(count);
+    tune->copy(position, pcm.data(), count);
+    // Allegro's 16-bit samples are unsigned, centred on 0x8000.
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(pcm[i]) ^ 0x8000u;
+    position += count;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The SID music engine: Debian's libsidplayfp with its reSIDfp chip emulation turns a
+// PSID/RSID tune into 16-bit mono samples.  Thin on purpose: open a tune (from its
+// beginning, default song), render samples, tell its song length when the tune's
+// folder has a song-length list.  Results are small codes of this engine's own, with
+// a text for each (sidErrorString).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum SidResult : int {
+    SidOk = 0,
+    SidFileNotFound = 1,     // the tune file cannot be opened or read
+    SidBadTune = 2,          // the bytes are not a tune the engine can play
+    SidEngineFailed = 3,     // the chip emulation could not be created
+    SidConfigRefused = 4,    // the engine refused the output settings
+    SidLoadFailed = 5,       // the tune could not be placed in the emulated machine
+    SidNotOpen = 6,          // rendering without an open tune
+    SidResultCount
+};
+
+// The text of a result code; "Unknown error." for a code outside the table.
+const char* sidErrorString(int code);
+
+class SidBackend {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    SidBackend();
+    ~SidBackend();
+    SidBackend(const SidBackend&) = delete;
+    SidBackend& operator=(const SidBackend&) = delete;
+
+    // Opens the tune's bytes and starts it from its beginning.  SidOk or a code.
+    int open(const std::vector<std::uint8_t>& tuneBytes);
+    bool isOpen() const;
+    // Renders up to count mono samples into out; the number rendered (count, or 0
+    // when no tune is open).
+    std::size_t render(std::int16_t* out, std::size_t count);
+    // The tune's length in milliseconds (where it starts over) from the song-length
+    // list at listPath, in HVSC's Songlengths.md5 format; 0 when the list, the tune's
+    // line or a valid tune is missing.
+    static std::uint32_t songLengthMs(const std::vector<std::uint8_t>& tuneBytes, const std::string& listPath);
+
+private:
+    struct Engine;
+    std::unique_ptr<Engine> engine;
+};
+
+// Reads a whole file; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+}  // namespace platform

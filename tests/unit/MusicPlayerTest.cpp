@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <sidplayfp/SidTune.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/MusicPlayer.h"
+#include "platform/Message.h"
+#include "support/AudioFixtures.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using Samples = std::vector<std::uint16_t>;
+
+// The game's file name, with its backslash.
+const char* const kTune = "data\\music.sid";
+
+// Writes the test tune as data/music.sid; with a song length, also the song-length
+// list beside it, so the player knows where the tune starts over.
+void writeTune(bool withLength, std::uint8_t startPitch = 0x20) {
+    std::filesystem::create_directory("data");
+    std::vector<std::uint8_t> bytes = testsupport::makePsid(startPitch);
+    testsupport::writeFile("data/music.sid", bytes);
+    if (!withLength) return;
+    SidTune tune(bytes.data(), static_cast<std::uint_least32_t>(bytes.size()));
+    char md5[SidTune::MD5_LENGTH + 1] = {};
+    tune.createMD5New(md5);
+    testsupport::writeFile("data/Songlengths.md5",
+                           std::string("[Database]\n; music.sid\n") + md5 + "=" + testsupport::kPsidLength + "\n");
+}
+
+Samples take(MusicPlayer& music, std::size_t count) {
+    Samples out(count);
+    music.fillBuffer(out.data(), count);
+    return out;
+}
+
+bool silent(const Samples& s) {
+    for (std::uint16_t v : s) if (v != 0x8000) return false;
+    return true;
+}
+
+// Both ways the tune can play: kept whole (song length known) or rendered live.
+class MusicModes : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { writeTune(GetParam()); }
+    testsupport::ScopedWorkDir dir;
+};
+
+TEST_P(MusicModes, EveryPlayMusicStartsFromTheSameFirstSamples) {
+    MusicPlayer music;
+    music.playMusic(kTune);
+    ASSERT_TRUE(music.playing());
+    const Samples first = take(music, 8192);
+    take(music, 30000);
+    music.playMusic(kTune);
+    EXPECT_EQ(music.position, 0u);
+    EXPECT_EQ(take(music, 8192), first);
+    EXPECT_FALSE(silent(first));
+
+    MusicPlayer other;  // a player of its own renders the same tune alike
+    other.playMusic(kTune);
+    EXPECT_EQ(take(other, 8192), first);
+}
+
+TEST_P(MusicModes, MutingChangesTheVolumeButNotThePosition) {
+    MusicPlayer reference;
+    reference.playMusic(kTune);
+    const Samples whole = take(reference, 3 * 4096);
+
+    MusicPlayer music;
+    music.playMusic(kTune);
+    EXPECT_FLOAT_EQ(music.volume(), 0.15f);
+    take(music, 4096);
+    EXPECT_EQ(music.setMuted(true), 0);
+    EXPECT_FLOAT_EQ(music.volume(), 0.0f);
+    take(music, 4096);  // runs on silently
+    music.setMuted(false);
+    EXPECT_FLOAT_EQ(music.volume(), 0.15f);
+    EXPECT_EQ(music.position, 8192u);
+    EXPECT_EQ(take(music, 4096), Samples(whole.begin() + 8192, whole.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MusicModes, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "KnownLength" : "Live"; });
+
+class MusicTest : public ::testing::Test {
+protected:
+    testsupport::ScopedWorkDir dir;
+};
+
+TEST_F(MusicTest, MutedBeforeTheFirstPlayStartsSilent) {
+    writeTune(true);
+    MusicPlayer music;
+    music.setMuted(true);  // nothing plays yet: only the flag counts
+    music.playMusic(kTune);
+    EXPECT_FLOAT_EQ(music.volume(), 0.0f);
+    // Without a sound card the stream's voice is none (-1); with one it is silent.
+    if (music.stream && voice_get_volume(music.stream->voice) >= 0) {
+        EXPECT_EQ(voice_get_volume(music.stream->voice), 0);
+    }
+    music.setMuted(false);
+    EXPECT_FLOAT_EQ(music.volume(), 0.15f);
+    if (music.stream && voice_get_volume(music.stream->voice) >= 0) {
+        EXPECT_EQ(voice_get_volume(music.stream->voice), 38);
+    }
+}
+
+TEST_F(MusicTest, KnownLengthLoopsForEverWithTheSamePasses) {
+    writeTune(true);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    const std::size_t loop = static_cast<std::size_t>(music.tune->loopLength());
+    ASSERT_EQ(loop, 5107u * 44100u / 1000u);
+    const Samples firstPass = take(music, loop);
+    const Samples secondPass = take(music, loop);
+    const Samples thirdPass = take(music, loop);
+    EXPECT_TRUE(music.tune->complete());  // the engine is done: passes are copies
+    EXPECT_EQ(secondPass, thirdPass);
+    // After the crossfade every later pass is the first one again.
+    const std::size_t seam = TuneRender::kSeamSamples;
+    EXPECT_TRUE(std::equal(firstPass.begin() + seam, firstPass.end(), secondPass.begin() + seam));
+    EXPECT_FALSE(silent(Samples(secondPass.begin(), secondPass.begin() + seam)));
+    // A restart plays the kept first pass, not the crossfaded one.
+    music.playMusic(kTune);
+    EXPECT_EQ(take(music, seam), Samples(firstPass.begin(), firstPass.begin() + seam));
+}
+
+TEST_F(MusicTest, WrapIntoTheNextPassHasNoJump) {
+    writeTune(true);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    const std::size_t loop = static_cast<std::size_t>(music.tune->loopLength());
+    const Samples s = take(music, loop + 64);
+    // The largest step between neighbours within the first pass bounds the step
+    // across the wrap (a sawtooth drops by its full height once a period).
+    int largest = 0;
+    for (std::size_t i = 1; i < loop; ++i) largest = std::max(largest, std::abs(int(s[i]) - int(s[i - 1])));
+    for (std::size_t i = loop - 4; i < loop + 4; ++i) {
+        EXPECT_LE(std::abs(int(s[i + 1]) - int(s[i])), largest) << "at " << i;
+    }
+}
+
+TEST_F(MusicTest, AnotherTuneIsRenderedAfresh) {
+    writeTune(false, 0x20);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    const Samples first = take(music, 4096);
+    writeTune(false, 0x40);
+    music.playMusic(kTune);
+    EXPECT_NE(take(music, 4096), first);
+}
+
+TEST_F(MusicTest, StopMusicTwiceOrWithoutMusicIsHarmless) {
+    MusicPlayer idle;
+    idle.stopMusic();
+    idle.stopMusic();
+    EXPECT_FALSE(idle.playing());
+
+    writeTune(true);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    music.stopMusic();
+    music.stopMusic();
+    EXPECT_FALSE(music.playing());
+    EXPECT_EQ(music.stream, nullptr);
+    EXPECT_TRUE(silent(take(music, 256)));
+    music.pump();
+    music.playMusic(kTune);
+    EXPECT_TRUE(music.playing());
+}
+
+TEST_F(MusicTest, PumpWithoutASoundCardNeverWaits) {
+    writeTune(false);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    for (int i = 0; i < 600; ++i) music.pump();  // ten seconds of logic steps
+    // No mixer drains the stream: at most its first buffers were ever handed out.
+    EXPECT_LE(music.position, 2u * MusicPlayer::kStreamSamples);
+}
+
+// What a failing playMusic showed and with which code it tried to end the program.
+struct Failure {
+    static inline int exitCode = 0;
+    static void record(int code) { exitCode = code; }
+};
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::uint8_t> fileBytes;  // empty: no file at all
+    const char* text;
+};
+
+// The test tune cut inside its header.
+std::vector<std::uint8_t> headerOnly() {
+    std::vector<std::uint8_t> bytes = testsupport::makePsid();
+    bytes.resize(0x40);
+    return bytes;
+}
+
+class MusicFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(MusicFailures, ShowTheErrorBoxAndEndTheProgram) {
+    testsupport::ScopedWorkDir dir;
+    std::filesystem::create_directory("data");
+    if (!GetParam().fileBytes.empty()) testsupport::writeFile("data/music.sid", GetParam().fileBytes);
+    platform::MessageRecorder messages;
+    Failure::exitCode = 0;
+    MusicPlayer::setExitHandler(&Failure::record);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    MusicPlayer::setExitHandler(nullptr);
+    EXPECT_EQ(Failure::exitCode, -1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].caption, "Error");
+    EXPECT_EQ(messages.messages[0].text, GetParam().text);
+    EXPECT_FALSE(music.playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MusicFailures,
+    ::testing::Values(FailureCase{"Missing", {}, "FMOD error! (1) File not found.\n"},
+                      FailureCase{"NotATune", {'h', 'e', 'l', 'l', 'o', '\n'}, "FMOD error! (2) Unsupported or corrupt SID tune.\n"},
+                      FailureCase{"CutShort", headerOnly(), "FMOD error! (2) Unsupported or corrupt SID tune.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MusicDeathTest, MissingTuneEndsTheProgramWithMinusOneAfterTheMessage) {
+    testsupport::ScopedWorkDir dir;
+    EXPECT_EXIT(
+        {
+            // Show the box's text on stderr, where the death test reads it.
+            platform::setMessageSink([](const std::string& caption, const std::string& text) {
+                std::fprintf(stderr, "[%s] %s", caption.c_str(), text.c_str());
+            });
+            MusicPlayer music;
+            music.playMusic(kTune);
+            std::fprintf(stderr, "returned\n");
+        },
+        ::testing::ExitedWithCode(255), "^\\[Error\\] FMOD error! \\(1\\) File not found\\.\n$");
+}
+
+TEST(MusicErrorText, CodesOutsideTheTableAreUnknown) {
+    EXPECT_STREQ(platform::sidErrorString(0), "No errors.");
+    EXPECT_STREQ(platform::sidErrorString(platform::SidResultCount), "Unknown error.");
+    EXPECT_STREQ(platform::sidErrorString(-1), "Unknown error.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MusicRandom, RenderingLeavesTheGamesRandSequenceAlone) {
+    testsupport::ScopedWorkDir dir;
+    writeTune(false);
+    std::srand(3);
+    const int first = std::rand();
+    const int second = std::rand();
+    std::srand(3);
+    EXPECT_EQ(std::rand(), first);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    take(music, 10000);  // the engine dithers every sample
+    EXPECT_EQ(std::rand(), second);
+}
+
+}  // namespace
