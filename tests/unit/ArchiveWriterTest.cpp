@@ -35,6 +35,7 @@ ArchiveWriter sampleArchive() {
     w.add("sfx/noise.raw", noise);
     w.add("empty.txt", {});
     w.addText("attackinfo.txt", "a");
+    w.add("gfx/flat.bmp", Bytes(4000, 0xFF));  // deflates well, still stored
     return w;
 }
 
@@ -56,7 +57,7 @@ TEST(ArchiveWriter, InfoZipTestsEveryEntryAndPythonReadsThemBack) {
               0);
     const auto names = testsupport::readFile("names.txt");
     EXPECT_EQ(std::string(names.begin(), names.end()),
-              "gfx/player/boxdata.txt sfx/noise.raw empty.txt attackinfo.txt\n");
+              "gfx/player/boxdata.txt sfx/noise.raw empty.txt attackinfo.txt gfx/flat.bmp\n");
     for (const auto& e : w.entries()) {
         std::string flat = e.name;
         for (char& c : flat)
@@ -80,7 +81,8 @@ TEST(ArchiveWriter, LocalHeadersCarrySizesAndEntriesDeflateOnlyWhenItPays) {
     struct Expect {
         std::uint32_t method;
     };
-    const Expect expected[] = {{8}, {0}, {0}, {0}};  // text deflates; noise, empty, 1 byte do not
+    // Text deflates; noise, an empty file, one byte and a picture are stored.
+    const Expect expected[] = {{8}, {0}, {0}, {0}, {0}};
     std::size_t at = 0;
     for (std::size_t i = 0; i < w.entries().size(); ++i) {
         const auto& e = w.entries()[i];

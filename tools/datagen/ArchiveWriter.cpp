@@ -24,6 +24,15 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
+// Pictures and samples are stored even when they would deflate well: Allegro's
+// loaders read them a byte at a time, and the game's reader runs inflate once per
+// byte it hands out, which makes a deflated picture load about three times slower.
+bool readBytewise(const std::string& name) {
+    for (const char* ext : {".bmp", ".pcx", ".tga", ".wav"})
+        if (name.ends_with(ext)) return true;
+    return false;
+}
+
 // Raw deflate (no zlib header), best compression; empty on failure.
 std::vector<std::uint8_t> deflateRaw(const std::vector<std::uint8_t>& in) {
     z_stream s{};
@@ -136,7 +145,8 @@ std::vector<std::uint8_t> ArchiveWriter::bytes() const {
         if (e.bytes.size() > 0xFFFFFFFFull) throw std::length_error("archive entry too large: " + e.name);
         const std::uint32_t crc = static_cast<std::uint32_t>(
             crc32(0, e.bytes.data(), static_cast<uInt>(e.bytes.size())));
-        std::vector<std::uint8_t> packed = e.bytes.empty() ? std::vector<std::uint8_t>{} : deflateRaw(e.bytes);
+        const bool tryDeflate = !e.bytes.empty() && !readBytewise(e.name);
+        std::vector<std::uint8_t> packed = tryDeflate ? deflateRaw(e.bytes) : std::vector<std::uint8_t>{};
         const bool deflated = !packed.empty() && packed.size() < e.bytes.size();
         const std::vector<std::uint8_t>& data = deflated ? packed : e.bytes;
         const std::uint16_t method = deflated ? kMethodDeflated : kMethodStored;

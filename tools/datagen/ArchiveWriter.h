@@ -1,8 +1,9 @@
 #pragma once
 // Collects named files and writes them as one ZIP archive: entries in the order they
 // were added, local headers that carry the sizes and CRC (no data descriptors), fixed
-// timestamps, no comment, so the same entries always give the same bytes.  Each entry
-// is deflated when that makes it smaller, else stored.
+// timestamps, no comment, so the same entries always give the same bytes.  Pictures
+// and samples (.bmp, .pcx, .tga, .wav) are stored, since they load faster so; other
+// entries are deflated when that makes them smaller, else stored.
 #include <allegro.h>
 
 #include <cstdint>
