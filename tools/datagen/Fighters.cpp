@@ -1,4 +1,14 @@
 #include "datagen/ArchiveWriter.h"
 #include "datagen/Content.h"
+#include "datagen/FighterArt.h"
 
-void addFighterPictures(ArchiveWriter& /*gfx*/) {}
+void addFighterPictures(ArchiveWriter& gfx) {
+    std::vector<fighter::Picture> pictures;
+    for (const fighter::Frame& frame : fighter::storyboard()) {
+        pictures.push_back(fighter::drawPicture(frame));
+        BITMAP* bmp = fighter::toBitmap(pictures.back());
+        gfx.addBitmap("gfx/player/" + std::to_string(frame.number) + ".bmp", bmp);
+        destroy_bitmap(bmp);
+    }
+    gfx.addText("gfx/player/boxdata.txt", fighter::boxDataText(pictures));
+}
