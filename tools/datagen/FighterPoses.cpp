@@ -36,7 +36,7 @@ const std::vector<Frame>& storyboard() {
                           .nearLeg = reach(28, kFootY), .farLeg = reach(-28, kFootY), .striker = S::NearFist}},
 
         // strikeDown (DOWN): 4 deep crouch, 5 low punch from it.
-        {4, L::Grounded, {.hip = {0, 26}, .lean = 26, .nod = -10, .nearArm = reach(24, 44), .farArm = reach(14, 38),
+        {4, L::Grounded, {.hip = {0, 22}, .lean = 34, .nod = -10, .nearArm = reach(24, 44), .farArm = reach(14, 38),
                           .nearLeg = reach(18, kFootY), .farLeg = reach(-14, kFootY)}},
         {5, L::Grounded, {.hip = {0, 26}, .lean = 22, .nod = -12, .nearArm = reach(38, 38), .farArm = reach(2, 34),
                           .nearLeg = reach(20, kFootY), .farLeg = reach(-16, kFootY), .striker = S::NearFist}},
@@ -49,20 +49,20 @@ const std::vector<Frame>& storyboard() {
         // strikeW (W): 11 step in, 10 knee chambered, 9 high roundhouse, 8 re-chamber.
         {8, L::Grounded, {.hip = {0, 49}, .lean = -10, .nearArm = reach(20, 74), .farArm = reach(8, 64),
                           .nearLeg = bones(118, 5, 40), .farLeg = reach(-4, kFootY)}},
-        {9, L::Grounded, {.hip = {0, 50}, .lean = -24, .nod = 8, .nearArm = reach(10, 78), .farArm = bones(-70, -40),
-                          .nearLeg = bones(122, 122, 112), .farLeg = reach(-6, kFootY), .striker = S::NearFoot}},
+        {9, L::Grounded, {.hip = {0, 51}, .lean = -28, .nod = 8, .nearArm = reach(10, 78), .farArm = bones(-70, -40),
+                          .nearLeg = bones(130, 130, 118), .farLeg = reach(-6, kFootY), .striker = S::NearFoot}},
         {10, L::Grounded, {.hip = {0, 49}, .lean = -14, .nearArm = reach(18, 76), .farArm = reach(4, 62),
                            .nearLeg = bones(112, -25, 30), .farLeg = reach(-5, kFootY)}},
         {11, L::Grounded, {.hip = {0, 45}, .lean = 2, .nearArm = reach(24, 72), .farArm = reach(12, 64),
                            .nearLeg = reach(12, kFootY), .farLeg = reach(-10, 7, 50)}},
 
         // jumpStrike (UP+S): 13 take-off, 14 chamber in the air, 15 the kick.
-        {13, L::Airborne, {.hip = {0, 53}, .lean = 4, .nearArm = bones(160, 150), .farArm = bones(140, 130),
-                           .nearLeg = bones(4, -2, 25), .farLeg = bones(-6, -10, 20)}},
-        {14, L::Airborne, {.hip = {0, 58}, .lean = -10, .nearArm = reach(18, 80), .farArm = reach(6, 70),
+        {13, L::Airborne, {.hip = {0, 52}, .lean = 8, .nod = 5, .nearArm = bones(115, 145), .farArm = bones(100, 130),
+                           .nearLeg = bones(40, -20, 60), .farLeg = bones(20, -40, 50)}},
+        {14, L::Airborne, {.hip = {0, 52}, .lean = -10, .nearArm = reach(18, 80), .farArm = reach(6, 70),
                            .nearLeg = bones(105, -45, 50), .farLeg = bones(50, -70, 10)}},
-        {15, L::Airborne, {.hip = {0, 58}, .lean = -30, .nod = 10, .nearArm = reach(12, 84), .farArm = bones(-80, -50),
-                           .nearLeg = bones(104, 104, 140), .farLeg = bones(40, -80, 10), .striker = S::NearFoot}},
+        {15, L::Airborne, {.hip = {0, 52}, .lean = -30, .nod = 10, .nearArm = reach(12, 78), .farArm = bones(-80, -50),
+                           .nearLeg = bones(98, 98, 140), .farLeg = bones(40, -80, 10), .striker = S::NearFoot}},
 
         // walk: a shuffle forward in the stance, 21 first.
         {16, L::Grounded, stance()},
@@ -75,9 +75,9 @@ const std::vector<Frame>& storyboard() {
         // hop (UP): 22 crouch on the toes, 23 airborne, 24 apex tuck.
         {22, L::Grounded, {.hip = {0, 36}, .lean = 14, .nearArm = bones(-30, 10), .farArm = bones(-40, 0),
                            .nearLeg = reach(14, kFootY + 2, 40), .farLeg = reach(-14, kFootY + 2, 40)}},
-        {23, L::Airborne, {.hip = {0, 56}, .lean = 6, .nearArm = reach(22, 78), .farArm = reach(10, 70),
-                           .nearLeg = bones(108, 0, 50), .farLeg = bones(80, -25, 40)}},
-        {24, L::Airborne, {.hip = {0, 62}, .lean = 12, .nod = 10, .nearArm = reach(22, 66), .farArm = reach(16, 62),
+        {23, L::Airborne, {.hip = {0, 51}, .lean = 8, .nearArm = reach(22, 72), .farArm = reach(10, 64),
+                           .nearLeg = bones(118, 10, 50), .farLeg = bones(96, -15, 40)}},
+        {24, L::Airborne, {.hip = {0, 54}, .lean = 14, .nod = 10, .nearArm = reach(22, 58), .farArm = reach(16, 54),
                            .nearLeg = bones(130, 15, 50), .farLeg = bones(112, -5, 40)}},
 
         // strikeZ (Z): low foot sweep.  strikeX (X): mid front kick (28 ends it).
@@ -86,19 +86,19 @@ const std::vector<Frame>& storyboard() {
         {27, L::Grounded, {.hip = {0, 50}, .lean = -14, .nearArm = reach(16, 72), .farArm = bones(-60, -20),
                            .nearLeg = reach(43, 48, 125), .farLeg = reach(-6, kFootY), .striker = S::NearFoot}},
         // flyingStrike (UP+W): the flying side kick, furthest reach of all.
-        {28, L::Airborne, {.hip = {0, 58}, .lean = -40, .nod = 15, .nearArm = reach(12, 80), .farArm = bones(-120, -100),
+        {28, L::Airborne, {.hip = {0, 58}, .lean = -40, .nod = 15, .nearArm = reach(12, 80), .farArm = bones(-60, -20),
                            .nearLeg = bones(92, 92, 95), .farLeg = bones(40, -120, 10), .striker = S::NearFoot}},
 
         // backLeap (D): a backward somersault.
         {29, L::Grounded, {.hip = {0, 32}, .lean = 14, .nearArm = bones(20, 40), .farArm = bones(10, 30),
                            .nearLeg = reach(14, kFootY), .farLeg = reach(-14, kFootY)}},
-        {30, L::Grounded, {.hip = {0, 48}, .lean = -22, .nod = -10, .nearArm = bones(-160, -170), .farArm = bones(-150, -160),
+        {30, L::Grounded, {.hip = {0, 46}, .lean = -28, .nod = -10, .nearArm = bones(-120, -135), .farArm = bones(-110, -125),
                            .nearLeg = reach(8, 4, 30), .farLeg = reach(-6, 4, 30)}},
-        {31, L::Airborne, {.hip = {0, 58}, .lean = 10, .nearArm = bones(150, 170), .farArm = bones(140, 160),
+        {31, L::Airborne, {.hip = {6, 58}, .lean = 10, .nearArm = bones(150, 170), .farArm = bones(140, 160),
                            .nearLeg = bones(100, -10, 40), .farLeg = bones(90, -20, 40), .spin = -70}},
-        {32, L::Airborne, {.hip = {0, 58}, .lean = 25, .nod = 10, .nearArm = bones(110, 60), .farArm = bones(100, 50),
+        {32, L::Airborne, {.hip = {6, 58}, .lean = 25, .nod = 10, .nearArm = bones(110, 60), .farArm = bones(100, 50),
                            .nearLeg = bones(120, 0, 40), .farLeg = bones(110, -10, 40), .spin = -125}},
-        {33, L::Airborne, {.hip = {0, 56}, .lean = 30, .nod = 15, .nearArm = bones(100, 40), .farArm = bones(90, 30),
+        {33, L::Airborne, {.hip = {4, 56}, .lean = 30, .nod = 15, .nearArm = bones(100, 40), .farArm = bones(90, 30),
                            .nearLeg = bones(125, 10, 40), .farLeg = bones(115, 0, 40), .spin = -165}},
         {34, L::Airborne, {.hip = {0, 54}, .lean = 30, .nod = 15, .nearArm = bones(100, 40), .farArm = bones(90, 30),
                            .nearLeg = bones(125, 10, 40), .farLeg = bones(115, 0, 40), .spin = -200}},
@@ -126,11 +126,11 @@ const std::vector<Frame>& storyboard() {
                           .nearLeg = reach(20, kFootY), .farLeg = reach(-14, kFootY)}},
         {45, L::Cropped, {.hip = {0, 34}, .lean = -50, .nod = -15, .nearArm = bones(150, 170), .farArm = bones(100, 140),
                           .nearLeg = bones(50, 20, 120), .farLeg = bones(35, 10, 110)}},
-        {46, L::Cropped, {.hip = {6, 10}, .lean = -84, .nod = -5, .nearArm = bones(-150, -120), .farArm = bones(-120, -100),
+        {46, L::Cropped, {.hip = {10, 10}, .lean = -84, .nod = -5, .nearArm = bones(150, 120), .farArm = bones(120, 100),
                           .nearLeg = bones(130, 100, 160), .farLeg = bones(115, 90, 150)}},
-        {47, L::Cropped, {.hip = {6, 7}, .lean = -90, .nearArm = bones(-110, -100), .farArm = bones(-60, -80),
+        {47, L::Cropped, {.hip = {10, 7}, .lean = -90, .nearArm = bones(80, 95), .farArm = bones(110, 130),
                           .nearLeg = bones(90, 90, 170), .farLeg = bones(130, 50, 120)}},
-        {48, L::Cropped, {.hip = {6, 7}, .lean = -84, .nod = 25, .nearArm = bones(-120, -100), .farArm = bones(-70, -90),
+        {48, L::Cropped, {.hip = {10, 7}, .lean = -84, .nod = 25, .nearArm = bones(70, 90), .farArm = bones(100, 120),
                           .nearLeg = bones(90, 90, 170), .farLeg = bones(130, 50, 120)}},
 
         // getUpA: sitting up, kneeling, rising.
@@ -148,10 +148,10 @@ const std::vector<Frame>& storyboard() {
                           .nearLeg = reach(18, kFootY), .farLeg = reach(-20, kFootY)}},
         {54, L::Cropped, {.hip = {4, 34}, .lean = 55, .nod = -10, .nearArm = bones(60, 80), .farArm = bones(40, 60),
                           .nearLeg = reach(10, kFootY), .farLeg = bones(-40, -50, -20)}},
-        {55, L::Cropped, {.hip = {8, 12}, .lean = 84, .nod = -15, .nearArm = bones(30, 100), .farArm = bones(20, 90),
+        {55, L::Cropped, {.hip = {8, 12}, .lean = 84, .nod = -15, .nearArm = bones(10, 60), .farArm = bones(0, 50),
                           .nearLeg = bones(-95, -70, -20), .farLeg = bones(-100, -60, -10)}},
-        {56, L::Cropped, {.hip = {8, 7}, .lean = 90, .nod = -5, .nearArm = bones(60, 120), .farArm = bones(120, 100),
-                          .nearLeg = bones(-90, -90, -10), .farLeg = bones(-92, -150, -160)}},
+        {56, L::Cropped, {.hip = {8, 7}, .lean = 90, .nod = -5, .nearArm = bones(-85, -90), .farArm = bones(20, 60),
+                          .nearLeg = bones(-90, -90, -10), .farLeg = bones(-95, -125, -150)}},
         {57, L::Cropped, {.hip = {4, 14}, .lean = 68, .nod = -20, .nearArm = reach(30, 2), .farArm = reach(24, 2),
                           .nearLeg = bones(-80, -95, -10), .farLeg = bones(-70, -95, -10)}},
         // getUpB: face down, pushing up, kneeling.
@@ -163,9 +163,9 @@ const std::vector<Frame>& storyboard() {
                           .nearLeg = reach(10, kFootY), .farLeg = reach(-8, kFootY)}},
         {60, L::Cropped, {.hip = {2, 29}, .lean = 18, .nod = 35, .nearArm = bones(-5, 5), .farArm = bones(-15, -5),
                           .nearLeg = bones(22, -90, -100), .farLeg = bones(10, -90, -100)}},
-        {61, L::Cropped, {.hip = {6, 8}, .lean = -80, .nod = 10, .nearArm = bones(-150, -120), .farArm = bones(-100, -90),
+        {61, L::Cropped, {.hip = {10, 8}, .lean = -80, .nod = 10, .nearArm = bones(150, 120), .farArm = bones(100, 110),
                           .nearLeg = bones(140, 30, 100), .farLeg = bones(95, 90, 170)}},
-        {62, L::Cropped, {.hip = {6, 8}, .lean = -82, .nod = 10, .nearArm = bones(-150, -120), .farArm = bones(-100, -90),
+        {62, L::Cropped, {.hip = {10, 8}, .lean = -82, .nod = 10, .nearArm = bones(150, 120), .farArm = bones(100, 110),
                           .nearLeg = bones(140, 30, 100), .farLeg = bones(95, 90, 170)}},
 
         // salute: at attention, then the bow; 65, 66 a short victory gesture.
@@ -175,7 +175,7 @@ const std::vector<Frame>& storyboard() {
                          .nearLeg = bones(2, 0), .farLeg = bones(-2, 0)}},
         {65, L::Grounded, {.hip = {0, 48}, .lean = 2, .nearArm = reach(10, 80), .farArm = reach(8, 58),
                            .nearLeg = reach(12, kFootY), .farLeg = reach(-12, kFootY)}},
-        {66, L::Grounded, {.hip = {0, 50}, .lean = -2, .nod = -10, .nearArm = bones(172, 178), .farArm = reach(6, 58),
+        {66, L::Grounded, {.hip = {0, 50}, .lean = -2, .nod = -10, .nearArm = reach(8, 102), .farArm = reach(6, 58),
                            .nearLeg = reach(12, kFootY), .farLeg = reach(-12, kFootY)}},
         {67, L::Grounded, stance()},
     };
