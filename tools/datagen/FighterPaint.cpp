@@ -152,13 +152,23 @@ Part legPart(const Skeleton::Leg& l, Tones t, bool strikes) {
 
 Part torsoPart(const Skeleton& s, const Pose& pose) {
     Part p;
-    const Vec2 skirt = s.hip - s.up * 3.5;
+    const Vec2 waist = s.hip + s.up * 1.5;
     const Vec2 collar = s.neck - s.up * 1;
     const double side = pose.backView ? 1.35 : 1.0;  // square shoulders seen from behind
-    p.push_back(capsule(skirt, collar, 7.2 * side, 8.8 * side, GiShadow));
+    // The jacket's skirt below the belt: a short flared panel with a straight hem.
+    const Vec2 hem = s.hip - s.up * 6.5;
+    auto panel = [&](double shift, double inset, std::uint8_t ink) {
+        const Vec2 f = s.front * shift;
+        return polygon({waist + f + s.front * (8.4 * side - inset), waist + f - s.front * (8.0 * side - inset),
+                        hem + f - s.front * (8.8 * side - inset), hem + f + s.front * (9.4 * side - inset)},
+                       ink);
+    };
+    p.push_back(panel(0, 0, GiShadow));
+    p.push_back(panel(pose.backView ? 0 : 2.2, 1.4, GiLight));
+    p.push_back(capsule(waist, collar, 7.6 * side, 8.8 * side, GiShadow));
     // Lit from the front: a band of shadow stays along the back.
-    Shape lit = capsule(skirt + s.front * 2.2, collar + s.front * 2.2, 6.0 * side, 7.4 * side, GiLight);
-    if (pose.backView) lit = capsule(skirt, collar, 6.0 * side, 7.0 * side, GiLight);
+    Shape lit = capsule(waist + s.front * 2.2, collar + s.front * 2.2, 6.4 * side, 7.4 * side, GiLight);
+    if (pose.backView) lit = capsule(waist, collar, 6.2 * side, 7.0 * side, GiLight);
     p.push_back(lit);
     if (!pose.backView) {
         // The open collar and the lapel running down to the knot.

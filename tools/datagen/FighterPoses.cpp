@@ -117,7 +117,7 @@ const std::vector<Frame>& storyboard() {
         {40, L::Grounded, {.hip = {0, 44}, .lean = 4, .nearArm = reach(2, 58), .farArm = reach(24, 70),
                            .nearLeg = reach(24, kFootY), .farLeg = reach(-24, kFootY)}},
         {41, L::Grounded, {.hip = {0, 43}, .lean = 10, .nod = -6, .nearArm = reach(40, 88), .farArm = reach(-2, 52),
-                           .nearLeg = reach(28, kFootY), .farLeg = reach(-26, kFootY), .striker = S::NearFist}},
+                           .nearLeg = reach(24, kFootY), .farLeg = reach(-26, kFootY), .striker = S::NearFist}},
         {42, L::Grounded, with(stance(), [](Pose& p) { p.nearArm = reach(26, 74); })},
 
         // knockedBack: recoil, falling back, hitting the floor, lying on the back

@@ -90,7 +90,7 @@ Skeleton solve(const Pose& pose) {
     // Seen from the side the far shoulder and hip sit a little behind the near ones;
     // seen from behind they spread to both sides of the spine.
     const Vec2 shoulder = s.neck - s.up * Bones::shoulderDrop;
-    const double shoulderNear = pose.backView ? 7 : 1;
+    const double shoulderNear = pose.backView ? 7 : -0.5;
     const double shoulderFar = pose.backView ? -7 : -2;
     const double hipNear = pose.backView ? 4.5 : 1;
     const double hipFar = pose.backView ? -4.5 : -1;

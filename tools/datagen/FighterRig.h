@@ -32,7 +32,7 @@ struct Bones {
     static constexpr double foreArm = 15;
     static constexpr double fistOut = 2.5;      // wrist to the centre of the fist
     static constexpr double torso = 32;         // hip to the base of the neck
-    static constexpr double shoulderDrop = 4;   // neck base to the shoulder joint
+    static constexpr double shoulderDrop = 5;   // neck base to the shoulder joint
     static constexpr double neck = 4;
     static constexpr double headRadius = 7.5;
 };
