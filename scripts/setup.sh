@@ -9,7 +9,7 @@ packages=(
   libsidplayfp-dev acme
   fonts-terminus-otb fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick zip unzip python3
+  libx11-dev xvfb xdotool x11-utils imagemagick zip unzip python3
 )
 
 missing=()

@@ -10,3 +10,8 @@ extern BITMAP* backBuffer;
 bool InitSystem();
 void RunGame();
 void ShowCredits();
+
+// The credits zoom in over this many frames; the picture's margin on each side in
+// frame 0, 1, ...: 173, 156, ..., 3 pixels.
+constexpr int kCreditsZoomFrames = 11;
+float creditsInset(int frame);

@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include <iterator>
+
 #include "platform/Tick.h"
+#include "platform/Window.h"
 
 namespace {
 // The demo: RED shows these moves in a loop, each with its facing (1 = right).
@@ -9,55 +12,133 @@ const std::int32_t kDemoFacings[] = {1, 1, 1, 0, 0, 0, 0, 0, 0};
 }  // namespace
 
 Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
+    // 1. Nothing pending, windowed until the settings say otherwise.
+    demoMoves.clear();
+    demoFacings.clear();
+    nextBoutPending = false;
+    fullScreen = false;
+
+    // 2-3. The game's loader on the graphics archive; the two fonts from their own.
+    loader = std::make_unique<AssetLoader>();
+    loader->openArchive("data\\gfx.bin");
+    crispFont.reset(AssetLoader::loadFontFrom("data\\fonts.bin", "crisp.pcx"));
+    fixedsysFont.reset(AssetLoader::loadFontFrom("data\\fonts.bin", "fixedsys.pcx"));
+
+    // 4.
     running = true;
+
+    // 5. Background critters.
+
+    // 6-7. The on-screen time counts from here; the options from settings.dat.
     clockBase = platform::clockMs();
+    settings = std::make_unique<Settings>();
+    animationPeriodMs = settings->animationPeriodMs;
+
+    // 8. High-score table.  9. Blood.  10. Score popups.
+
+    // 11. The mouse pointer.
+    mouseCursor.reset(loader->loadBitmap("gfx\\mouse_normal.bmp"));
+
+    // 12. Scoreboards.  13. Hit boxes.  14. Sensei.  15. WHITE.  16. RED.  17. Music.
+
+    // 18. The title's pictures.
+    fistPicture.reset(loader->loadBitmap("gfx\\fist.bmp"));
+    background.reset(loader->loadBitmap("gfx\\kazeru_intro.bmp"));
+
+    // 19. Menu bar.
+
+    // 20.
     state = IntroFadeIn;
     fadeLevel = 0;
+
+    // 21. Scene animations and knockout stars.
+
+    // 22. The demo.
     demoIndex = 0;
     demoMoves.assign(std::begin(kDemoMoves), std::end(kDemoMoves));
     demoFacings.assign(std::begin(kDemoFacings), std::end(kDemoFacings));
-    setFullScreen(fullScreen);
+
+    // 23. Sound bank.
+
+    // 24-25. Done with the archives; the display in the stored mode.
+    loader->closeArchive();
+    setFullScreen(settings->fullScreen != 0);
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // 1-2. The options into the record, written out.
+    settings->animationPeriodMs = animationPeriodMs;
+    settings->write();
+    settings.reset();
+
+    // 3. The owned objects, in this order.
+    loader->closeArchive();
+    loader.reset();
+
+    // 4-6. Pictures, fonts, the demo lists.
+    fistPicture.reset();
+    background.reset();
+    mouseCursor.reset();
+    crispFont.reset();
+    fixedsysFont.reset();
+    demoMoves.clear();
+    demoFacings.clear();
+}
 
 void Game::update() {
+    // 1. The on-screen seconds; after 10000 the count starts again.
     elapsedSeconds = static_cast<std::int32_t>((platform::clockMs() - clockBase) / 1000);
     if (elapsedSeconds > 10000) clockBase = platform::clockMs();
 
+    // 2-3.
     handleMenuCommand();
     handleInput();
 
+    // 4. The animation step, when more than the period has passed since the last one;
+    // the next is measured from now, not from when this one was due.
     const std::uint32_t now = platform::GetTickCount();
     if (lastStepTime + animationPeriodMs < now) {
         lastStepTime = now;
         animationStep();
     }
 
+    // 5. The sensei's second.
     if ((state == Demo || state == Bout) && lastSenseiTime + 1000 < now) {
         lastSenseiTime = now;
     }
 
+    // 6. The bout's per-step work.
     if (state == Bout) {
         if (nextBoutPending) startBout(false);
     }
+
+    // 7. The demo's next move.
 
     needsRedraw = true;
 }
 
 void Game::animationStep() {
+    // Critters and scene animations step in every state.
     switch (state) {
+    case Bout:
+        break;
+    case Demo:
+        break;
     case Title:
         ++titleSteps;
         if (titleSteps >= 100) leaveTitle();
         break;
-    default:
+    case IntroFadeIn:
+    case TitleFadeOut:
+    case NameEntry:
         break;
     }
 }
 
+// The fade-out starts from the last title frame exactly as it was drawn.
 void Game::leaveTitle() {
     state = TitleFadeOut;
+    if (background) blit(backBuffer, background.get(), 0, 0, 0, 0, screenW(), screenH());
 }
 
 void Game::handleInput() {
@@ -91,21 +172,22 @@ void Game::startDemo() {
     state = Demo;
 }
 
-void Game::setFullScreen(bool on) {
-    fullScreen = on;
-    if (screen) {
-        // The display is set again at the size it has now.  When the wanted mode cannot
-        // be had, the other one is set again so that there is always a screen to copy
-        // the frames to.
-        const int w = SCREEN_W;
-        const int h = SCREEN_H;
-        if (set_gfx_mode(on ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) {
-            set_gfx_mode(on ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN, w, h, 0, 0);
-        }
+// Sets the display in the wanted mode at its present size.  When that mode cannot be
+// had the other one is set again, so there is always a screen; returns the mode in use.
+bool Game::setDisplayMode(bool fullScreenMode) {
+    if (!screen) return fullScreenMode;
+    const int w = SCREEN_W;
+    const int h = SCREEN_H;
+    bool inUse = fullScreenMode;
+    if (set_gfx_mode(fullScreenMode ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) {
+        set_gfx_mode(fullScreenMode ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN, w, h, 0, 0);
+        inUse = !fullScreenMode;
     }
+    platform::setupWindow();
+    return inUse;
 }
 
-void Game::draw() {
-    if (screen && backBuffer) blit(backBuffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    needsRedraw = false;
+void Game::setFullScreen(bool on) {
+    fullScreen = setDisplayMode(on);
+    settings->fullScreen = fullScreen ? 1 : 0;
 }

@@ -5,11 +5,13 @@
 #include <allegro.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "app/GameState.h"
+#include "app/Settings.h"
+#include "resources/AllegroPtr.h"
+#include "resources/AssetLoader.h"
 
 class Game {
 public:
@@ -26,23 +28,40 @@ public:
     void handleMenuCommand();
     void handleInput();
 
+    // The layout's size: the back buffer has the screen's size, and unlike SCREEN_W
+    // and SCREEN_H it is there without a display.
+    int screenW() const { return backBuffer->w; }
+    int screenH() const { return backBuffer->h; }
+
+    // The game's fonts, or Allegro's own when one could not be loaded: text output
+    // with no font at all would crash.
+    FONT* crisp() const { return crispFont ? crispFont.get() : font; }
+    FONT* fixedsys() const { return fixedsysFont ? fixedsysFont.get() : font; }
+
     bool nextBoutPending = false;
     bool fullScreen = false;
     std::int32_t fadeLevel = 0;
     std::uint32_t demoIndex = 0;
     std::vector<std::int32_t> demoMoves;
     std::vector<std::int32_t> demoFacings;
+    BitmapPtr mouseCursor;
+    FontPtr crispFont;
+    FontPtr fixedsysFont;
+    std::unique_ptr<AssetLoader> loader;
     long clockBase = 0;
     std::int32_t elapsedSeconds = 0;
-    std::uint32_t animationPeriodMs = 50;
+    std::uint32_t animationPeriodMs = Settings::kDefaultPeriodMs;
     bool running = false;
     bool needsRedraw = false;
     GameState state = IntroFadeIn;
+    std::unique_ptr<Settings> settings;
     BITMAP* backBuffer = nullptr;
+    BitmapPtr background;
+    BitmapPtr fistPicture;
 
-    // Kept for the life of the run (one Game per run): the time of the last
-    // animation step and sensei tick, the title's length, the one-shot flags of
-    // the title and demo drawing.
+    // Kept for the life of the run (there is one Game per run): the time of the last
+    // animation step and sensei tick, the title's length, the one-shot flags of the
+    // title and stage drawing.
     std::uint32_t lastStepTime = 0;
     std::uint32_t lastSenseiTime = 0;
     std::int32_t titleSteps = 0;
@@ -52,4 +71,16 @@ public:
 private:
     void animationStep();
     void leaveTitle();
+    bool setDisplayMode(bool fullScreenMode);
+
+    // Frame composition (GameDraw.cpp) and the intro screens (Intro.cpp).
+    void drawIntroFadeIn();
+    void drawTitle();
+    void drawTitleFadeOut();
+    void loadStageOnce();
+    void drawStageLayers();
+    void drawDemoFrame();
+    void drawBoutFrame();
+    void drawNameEntryFrame();
+    void drawMenuAndPointer();
 };

@@ -30,6 +30,9 @@ struct PassCase {
     int ticksAfter;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 class LoopPass : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(LoopPass, RunsPendingStepsThenDrawsOnce) {

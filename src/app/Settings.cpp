@@ -1,0 +1,52 @@
+#include "app/Settings.h"
+
+#include <cstdio>
+
+#include "platform/Paths.h"
+
+namespace {
+
+// The record's bytes in the file's order; the period is stored little-endian.
+void toBytes(const Settings& s, unsigned char out[Settings::kRecordSize]) {
+    out[0] = s.cpuComaMode;
+    out[1] = s.muteSfx;
+    out[2] = s.muteMusic;
+    out[3] = s.bloodyGore;
+    out[4] = s.fullScreen;
+    out[5] = s.gap[0];
+    out[6] = s.gap[1];
+    out[7] = s.gap[2];
+    for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<unsigned char>(s.animationPeriodMs >> (8 * i));
+}
+
+void fromBytes(Settings& s, const unsigned char in[Settings::kRecordSize]) {
+    s.cpuComaMode = in[0];
+    s.muteSfx = in[1];
+    s.muteMusic = in[2];
+    s.bloodyGore = in[3];
+    s.fullScreen = in[4];
+    s.gap[0] = in[5];
+    s.gap[1] = in[6];
+    s.gap[2] = in[7];
+    s.animationPeriodMs = 0;
+    for (int i = 0; i < 4; ++i) s.animationPeriodMs |= static_cast<std::uint32_t>(in[8 + i]) << (8 * i);
+}
+
+}  // namespace
+
+Settings::Settings() {
+    std::FILE* f = std::fopen(kFileName, "rb");
+    if (!f) return;
+    // A short file overwrites only the bytes it has; the rest keep their defaults.
+    unsigned char bytes[kRecordSize];
+    toBytes(*this, bytes);
+    const std::size_t got = std::fread(bytes, 1, kRecordSize, f);
+    std::fclose(f);
+    if (got > 0) fromBytes(*this, bytes);
+}
+
+void Settings::write() const {
+    unsigned char bytes[kRecordSize];
+    toBytes(*this, bytes);
+    platform::replaceFileAtomically(kFileName, bytes, kRecordSize);
+}

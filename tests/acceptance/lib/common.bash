@@ -1,0 +1,60 @@
+# Shared by the acceptance scripts: start the real game in a scratch working folder
+# under the current X display, find its window, send real input, take screenshots.
+# Usage in a script: source this file after setting KAZERU_BIN, RUN_DIR and OUT_DIR.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A fresh working folder whose data/ is the build's generated data.
+make_workdir() {
+  WORK_DIR=$(mktemp -d /tmp/kazeru-accept-XXXXXX)
+  ln -s "$RUN_DIR/data" "$WORK_DIR/data"
+}
+
+# Starts the game in WORK_DIR; sets GAME_PID.  xmessage is kept off the PATH so an
+# unexpected message box prints instead of blocking the run.
+start_game() {
+  ( cd "$WORK_DIR" && exec env PATH="/usr/bin:/bin" "$KAZERU_BIN" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" ) &
+  GAME_PID=$!
+}
+
+# Waits up to $1 seconds for the game's window; sets WINDOW_ID.
+wait_for_window() {
+  local seconds=${1:-30}
+  WINDOW_ID=""
+  for _ in $(seq $((seconds * 10))); do
+    WINDOW_ID=$(xdotool search --pid "$GAME_PID" --onlyvisible --name 'Kazeru' 2>/dev/null | head -n1 || true)
+    [ -n "$WINDOW_ID" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+  done
+  fail "no window titled Kazeru within ${seconds}s"
+}
+
+# Keys reach Allegro only while the pointer is over its window.
+focus_game() { xdotool mousemove --window "$WINDOW_ID" 100 50; }
+press() { focus_game; xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; }
+
+screenshot() { import -window "$WINDOW_ID" "$OUT_DIR/$1.png"; }
+
+# Prints the colour of one pixel of a screenshot as R,G,B.
+pixel() { convert "$OUT_DIR/$1.png" -format "%[fx:int(255*u.p{$2,$3}.r)],%[fx:int(255*u.p{$2,$3}.g)],%[fx:int(255*u.p{$2,$3}.b)]" info:; }
+
+# Waits up to $1 seconds for the game to end; sets GAME_EXIT.
+wait_for_exit() {
+  local seconds=${1:-30}
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e; wait "$GAME_PID"; GAME_EXIT=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill -9 "$GAME_PID" 2>/dev/null || true
+  fail "the game did not end within ${seconds}s"
+}
+
+cleanup_game() {
+  if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
+  [ -n "${WORK_DIR:-}" ] && rm -rf "$WORK_DIR"
+}
