@@ -45,7 +45,8 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     fistPicture.reset(loader->loadBitmap("gfx\\fist.bmp"));
     background.reset(loader->loadBitmap("gfx\\kazeru_intro.bmp"));
 
-    // 19. Menu bar.
+    // 19. The menu bar, closed, ticked from the settings.
+    buildMenu();
 
     // 20.
     state = IntroFadeIn;
@@ -67,11 +68,12 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
 
 Game::~Game() {
     // 1-2. The options into the record, written out.
-    settings->animationPeriodMs = animationPeriodMs;
+    saveMenuOptions();
     settings->write();
     settings.reset();
 
     // 3. The owned objects, in this order.
+    menuBar.reset();
     loader->closeArchive();
     loader.reset();
 
@@ -146,6 +148,7 @@ void Game::handleInput() {
         setFullScreen(!fullScreen);
         rest(300);
     }
+    if (key[KEY_ESC]) menuBar->toggle();
     if (state == NameEntry) {
         if (key[KEY_F1]) startBout(true);
         return;
@@ -161,7 +164,13 @@ void Game::handleInput() {
     }
 }
 
-void Game::handleMenuCommand() {}
+void Game::handleMenuCommand() {
+    if (!menuBar->open) return;
+    const MenuItem* item = menuBar->takeChosen();
+    if (!item) return;
+    runMenuCommand(*item);
+    menuBar->open = false;
+}
 
 void Game::startBout(bool /*newGame*/) {
     state = Bout;
@@ -190,4 +199,5 @@ bool Game::setDisplayMode(bool fullScreenMode) {
 void Game::setFullScreen(bool on) {
     fullScreen = setDisplayMode(on);
     settings->fullScreen = fullScreen ? 1 : 0;
+    tickItem(11, fullScreen);
 }

@@ -10,6 +10,7 @@
 
 #include "app/GameState.h"
 #include "app/Settings.h"
+#include "menu/MenuBar.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
 
@@ -55,6 +56,7 @@ public:
     bool needsRedraw = false;
     GameState state = IntroFadeIn;
     std::unique_ptr<Settings> settings;
+    std::unique_ptr<MenuBar> menuBar;
     BITMAP* backBuffer = nullptr;
     BitmapPtr background;
     BitmapPtr fistPicture;
@@ -83,4 +85,12 @@ private:
     void drawBoutFrame();
     void drawNameEntryFrame();
     void drawMenuAndPointer();
+
+    // The menu bar's commands and options (GameMenu.cpp).
+    void buildMenu();
+    void tickMenuFromSettings();
+    void saveMenuOptions();
+    void runMenuCommand(const MenuItem& item);
+    void tickItem(std::int32_t id, bool ticked);
+    bool isTicked(std::int32_t id) const;
 };

@@ -52,7 +52,12 @@ void Game::drawStageLayers() {
     }
 }
 
-void Game::drawMenuAndPointer() {}
+// The open menu bar over everything else, and the mouse pointer last of all.
+void Game::drawMenuAndPointer() {
+    if (!menuBar->open) return;
+    menuBar->draw();
+    if (mouseCursor) draw_sprite(backBuffer, mouseCursor.get(), mouse_x, mouse_y);
+}
 
 void Game::drawDemoFrame() {
     drawStageLayers();
