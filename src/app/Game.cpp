@@ -34,7 +34,10 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     settings = std::make_unique<Settings>();
     animationPeriodMs = settings->animationPeriodMs;
 
-    // 8. High-score table.  9. Blood.  10. Score popups.
+    // 8. The high-score table, read from highscore.dat.
+    highScores = std::make_unique<HighScoreTable>(backBuffer, fixedsys(), loader.get());
+
+    // 9. Blood.  10. Score popups.
 
     // 11. The mouse pointer.
     mouseCursor.reset(loader->loadBitmap("gfx\\mouse_normal.bmp"));
@@ -73,6 +76,7 @@ Game::~Game() {
     settings.reset();
 
     // 3. The owned objects, in this order.
+    highScores.reset();
     menuBar.reset();
     loader->closeArchive();
     loader.reset();
@@ -150,7 +154,11 @@ void Game::handleInput() {
     }
     if (key[KEY_ESC]) menuBar->toggle();
     if (state == NameEntry) {
-        if (key[KEY_F1]) startBout(true);
+        if (key[KEY_F1]) {
+            startBout(true);
+        } else if (keypressed() && highScores->entryActive) {
+            highScores->handleKey(readkey());
+        }
         return;
     }
     if (key[KEY_SPACE] && state == Title) {

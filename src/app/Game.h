@@ -10,6 +10,7 @@
 
 #include "app/GameState.h"
 #include "app/Settings.h"
+#include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
@@ -55,6 +56,7 @@ public:
     bool running = false;
     bool needsRedraw = false;
     GameState state = IntroFadeIn;
+    std::unique_ptr<HighScoreTable> highScores;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<MenuBar> menuBar;
     BITMAP* backBuffer = nullptr;

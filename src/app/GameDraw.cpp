@@ -73,5 +73,6 @@ void Game::drawBoutFrame() {
 
 void Game::drawNameEntryFrame() {
     drawStageLayers();
+    highScores->draw();
     drawMenuAndPointer();
 }
