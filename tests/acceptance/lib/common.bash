@@ -58,3 +58,23 @@ cleanup_game() {
   if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
   [ -n "${WORK_DIR:-}" ] && rm -rf "$WORK_DIR"
 }
+
+# Number of pixels of exactly R,G,B in the W x H rectangle at X,Y of a screenshot.
+count_colour() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 rgb=$6
+  convert "$OUT_DIR/$shot.png" -crop "${w}x${h}+${x}+${y}" +repage \
+    -fill black +opaque "rgb($rgb)" -fill white -opaque "rgb($rgb)" \
+    -colorspace gray -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Waits until a screenshot taken every half second has at least N pixels of R,G,B in
+# the rectangle; fails after $1 seconds.  The last screenshot stays as NAME.
+wait_for_colour() {
+  local seconds=$1 name=$2 x=$3 y=$4 w=$5 h=$6 rgb=$7 n=${8:-1}
+  for _ in $(seq $((seconds * 2))); do
+    screenshot "$name"
+    [ "$(count_colour "$name" "$x" "$y" "$w" "$h" "$rgb")" -ge "$n" ] && return 0
+    sleep 0.5
+  done
+  fail "$name: no $rgb in ${w}x${h}+${x}+${y} within ${seconds}s"
+}
