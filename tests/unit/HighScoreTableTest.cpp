@@ -16,8 +16,11 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using platform::FakeClock;
 
-Bytes record(const char name[4], std::int32_t belt, std::int32_t score) {
-    Bytes r(name, name + 4);
+// A file record; the name is padded with zero bytes to its four (a four-letter name
+// fills them with no zero at all).
+Bytes record(const std::string& name, std::int32_t belt, std::int32_t score) {
+    Bytes r(name.begin(), name.end());
+    r.resize(4, 0);
     for (std::int32_t v : {belt, score})
         for (int i = 0; i < 4; ++i) r.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i)));
     return r;

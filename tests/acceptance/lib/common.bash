@@ -11,10 +11,12 @@ make_workdir() {
   ln -s "$RUN_DIR/data" "$WORK_DIR/data"
 }
 
-# Starts the game in WORK_DIR; sets GAME_PID.  xmessage is kept off the PATH so an
-# unexpected message box prints instead of blocking the run.
+# Starts the game in WORK_DIR; sets GAME_PID.  The game runs with an empty PATH, so
+# that Allegro finds no xmessage: a message box then prints on stdout instead of
+# blocking the run (the messages are checked there).
 start_game() {
-  ( cd "$WORK_DIR" && exec env PATH="/usr/bin:/bin" "$KAZERU_BIN" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" ) &
+  mkdir -p "$WORK_DIR/no-programs"
+  ( cd "$WORK_DIR" && exec env PATH="$WORK_DIR/no-programs" "$KAZERU_BIN" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" ) &
   GAME_PID=$!
 }
 
