@@ -80,3 +80,42 @@ wait_for_colour() {
   done
   fail "$name: no $rgb in ${w}x${h}+${x}+${y} within ${seconds}s"
 }
+
+# The menu's geometry as the game lays it out (see tests/tools/menu_layout.cpp).
+# Worked out in a folder of its own, so the game's folder stays untouched.
+load_menu_layout() {
+  local dir
+  dir=$(mktemp -d /tmp/kazeru-layout-XXXXXX)
+  ln -s "$RUN_DIR/data" "$dir/data"
+  MENU_LAYOUT=$(cd "$dir" && "$KAZERU_TEST_TOOLS/menu_layout")
+  rm -rf "$dir"
+}
+
+# Centre of a header ("File") or entry ("Config/Bloody Gore") as "X Y".
+menu_point() {
+  echo "$MENU_LAYOUT" | awk -v want="$1" '{
+      text = $2; for (i = 3; i <= NF - 4; i++) text = text " " $i
+      if (text == want) { print int($(NF-3) + $(NF-1) / 2), int($(NF-2) + $NF / 2); exit }
+    }'
+}
+
+# A real click: the button stays down across a drawn frame.
+click_at() {
+  xdotool mousemove --window "$WINDOW_ID" "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
+  sleep 0.15
+}
+
+# Opens the bar with ESC, shows a header's list by hovering it, clicks an entry.
+choose_from_menu() {
+  local header=$1 entry=$2
+  press Escape
+  sleep 0.35
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$WINDOW_ID" $(menu_point "$header")
+  sleep 0.2
+  # shellcheck disable=SC2046
+  click_at $(menu_point "$header/$entry")
+  sleep 0.35
+}
