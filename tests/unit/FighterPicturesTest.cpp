@@ -374,4 +374,38 @@ TEST(FighterPictures, WritesContactSheets) {
     }
 }
 
+// Two scenes on the stage at 1:1, as a player sees them: the bout's start (WHITE at
+// x = 120 facing right, RED at 422 facing left), and an exchange at kicking range.
+TEST(FighterPictures, WritesStageScenes) {
+    const draw::Canvas stage = testsupport::generatedPicture("gfx/scene.bmp");
+    if (!stage) GTEST_SKIP() << "no stage picture in this build";
+    std::map<int, fighter::Picture> all;
+    for (const fighter::Frame& f : fighter::storyboard()) all.emplace(f.number, fighter::drawPicture(f));
+    struct Shown {
+        int picture, x, y;
+        bool red, facingRight;
+    };
+    const std::vector<std::vector<Shown>> scenes = {
+        {{16, 120, 284, false, true}, {16, 422, 284, true, false}},
+        {{63, 120, 280, false, true}, {64, 422, 280, true, false}},
+        {{9, 200, 284, false, true}, {44, 262, -386, true, false}},
+        {{39, 230, 284, true, false}, {23, 160, 276, false, true}},
+        {{28, 180, 264, false, true}, {4, 250, 284, true, false}},
+        {{56, 150, -386, false, true}, {66, 380, 284, true, false}},
+    };
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        draw::Canvas frame(create_bitmap_ex(32, stage->w, stage->h));
+        blit(stage.get(), frame.get(), 0, 0, 0, 0, stage->w, stage->h);
+        for (const Shown& s : scenes[i]) {
+            BITMAP* b = fighter::tintedPicture(all.at(s.picture), s.red);
+            const int y = s.y >= 0 ? s.y : -s.y - b->h;
+            if (s.facingRight) draw_sprite_h_flip(frame.get(), b, s.x, y);
+            else draw_sprite(frame.get(), b, s.x, y);
+            destroy_bitmap(b);
+        }
+        const std::string name = "fighters_stage_" + std::to_string(i) + ".bmp";
+        EXPECT_EQ(save_bmp((testsupport::outputDir() / name).c_str(), frame.get(), nullptr), 0);
+    }
+}
+
 }  // namespace

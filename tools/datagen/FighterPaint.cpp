@@ -132,8 +132,8 @@ Part armPart(const Skeleton::Arm& a, Tones t, bool strikes) {
     Shape fist = circle(a.fist, 3.4, t.skin);
     wrist.strikes = fist.strikes = strikes;
     p.push_back(wrist);
-    p.push_back(capsule(a.shoulder, a.elbow, 4.3, 3.8, t.gi));
-    p.push_back(capsule(a.elbow, lerp(a.elbow, a.wrist, 0.62), 3.8, 3.6, t.gi));
+    p.push_back(capsule(a.shoulder, a.elbow, 4.8, 4.1, t.gi));
+    p.push_back(capsule(a.elbow, lerp(a.elbow, a.wrist, 0.62), 4.1, 3.9, t.gi));
     p.push_back(fist);
     return p;
 }
@@ -165,9 +165,9 @@ Part torsoPart(const Skeleton& s, const Pose& pose) {
     };
     p.push_back(panel(0, 0, GiShadow));
     p.push_back(panel(pose.backView ? 0 : 2.2, 1.4, GiLight));
-    p.push_back(capsule(waist, collar, 7.6 * side, 8.8 * side, GiShadow));
+    p.push_back(capsule(waist, collar, 7.8 * side, 9.8 * side, GiShadow));
     // Lit from the front: a band of shadow stays along the back.
-    Shape lit = capsule(waist + s.front * 2.2, collar + s.front * 2.2, 6.4 * side, 7.4 * side, GiLight);
+    Shape lit = capsule(waist + s.front * 2.2, collar + s.front * 2.2, 6.6 * side, 8.4 * side, GiLight);
     if (pose.backView) lit = capsule(waist, collar, 6.2 * side, 7.0 * side, GiLight);
     p.push_back(lit);
     if (!pose.backView) {

@@ -111,6 +111,8 @@ BITMAP* fighterContactSheet(const std::vector<Picture>& pictures, bool red, bool
     return sheet;
 }
 
+BITMAP* tintedPicture(const Picture& picture, bool red) { return tinted(picture, red ? kRed : kWhite); }
+
 BITMAP* fighterMoveStrips(const std::vector<Picture>& pictures) {
     const int top = 240;  // stage y at the top of a strip
     const int stripH = 400 - top + 4;

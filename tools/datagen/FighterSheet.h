@@ -12,6 +12,10 @@ namespace fighter {
 // outlined.  The caller destroys the bitmap.
 BITMAP* fighterContactSheet(const std::vector<Picture>& pictures, bool red, bool mirrored);
 
+// The picture in WHITE's tint (white belt) or RED's (black belt), as the game paints
+// them.  The caller destroys the bitmap.
+BITMAP* tintedPicture(const Picture& picture, bool red);
+
 // Each move's shown pictures in a row, facing right, at the heights the game gives
 // them over the floor line y = 390.
 BITMAP* fighterMoveStrips(const std::vector<Picture>& pictures);
