@@ -327,6 +327,19 @@ TEST(FighterPlay, EveryAttackLandsOnAStandingOpponentFromASensibleDistance) {
     }
 }
 
+// From the same stance, kicks land from further away than the short punches, and the
+// flying kick and the sweeps even out-range the straight punch.
+TEST(FighterPlay, KicksLandFromFurtherThanPunches) {
+    const std::map<int, int> y = {{2, 284}, {5, 284}, {9, 284}, {15, 254}, {26, 284},
+                                  {27, 284}, {28, 264}, {39, 284}, {41, 284}};
+    auto range = [&](int n) { return longestLanding({n, y.at(n)}, {16, 284}); };
+    for (int kick : kKicks) {
+        EXPECT_GT(range(kick), range(5)) << kick;
+        EXPECT_GT(range(kick), range(41)) << kick;
+    }
+    for (int kick : {26, 28, 39}) EXPECT_GT(range(kick), range(2)) << kick;
+}
+
 TEST(FighterPlay, HopClearsTheSweepsAndTheCrouchDucksTheHighAttacks) {
     for (int sweep : {26, 39})
         for (Placed hop : {Placed{23, 276}, Placed{24, 276}})

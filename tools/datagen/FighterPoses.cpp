@@ -15,7 +15,7 @@ using S = Striker;
 constexpr double kFootY = Bones::ankleHeight;
 
 Pose stance() {
-    return {.hip = {0, 44}, .lean = 6, .nearArm = reach(24, 70), .farArm = reach(12, 62),
+    return {.hip = {0, 44}, .lean = 6, .nearArm = reach(19, 75), .farArm = reach(11, 64),
             .nearLeg = reach(22, kFootY), .farLeg = reach(-24, kFootY)};
 }
 
@@ -30,10 +30,10 @@ const std::vector<Frame>& storyboard() {
     static const std::vector<Frame> frames = {
         // strikeA (A): 2 straight punch, 1 retracting, 0 back to the guard.
         {0, L::Grounded, with(stance(), [](Pose& p) { p.nearArm = reach(22, 66); p.farArm = reach(10, 60); })},
-        {1, L::Grounded, {.hip = {0, 43}, .lean = 9, .nearArm = reach(30, 72), .farArm = reach(4, 56),
+        {1, L::Grounded, {.hip = {0, 41}, .lean = 10, .nearArm = reach(30, 66), .farArm = reach(4, 52),
                           .nearLeg = reach(26, kFootY), .farLeg = reach(-26, kFootY)}},
-        {2, L::Grounded, {.hip = {0, 42}, .lean = 12, .nearArm = bones(87, 87), .farArm = reach(-2, 52),
-                          .nearLeg = reach(28, kFootY), .farLeg = reach(-28, kFootY), .striker = S::NearFist}},
+        {2, L::Grounded, {.hip = {0, 38}, .lean = 14, .nearArm = bones(93, 93), .farArm = reach(-2, 48),
+                          .nearLeg = reach(28, kFootY), .farLeg = reach(-30, kFootY), .striker = S::NearFist}},
 
         // strikeDown (DOWN): 4 deep crouch, 5 low punch from it.
         {4, L::Grounded, {.hip = {0, 22}, .lean = 34, .nod = -10, .nearArm = reach(24, 44), .farArm = reach(14, 38),
@@ -116,7 +116,7 @@ const std::vector<Frame>& storyboard() {
         // strikeQ (Q): 40 chamber, 41 high punch to the face, 42 back to the guard.
         {40, L::Grounded, {.hip = {0, 44}, .lean = 4, .nearArm = reach(2, 58), .farArm = reach(24, 70),
                            .nearLeg = reach(24, kFootY), .farLeg = reach(-24, kFootY)}},
-        {41, L::Grounded, {.hip = {0, 43}, .lean = 10, .nod = -6, .nearArm = reach(40, 88), .farArm = reach(-2, 52),
+        {41, L::Grounded, {.hip = {0, 43}, .lean = 14, .nod = -6, .nearArm = reach(40, 88), .farArm = reach(-2, 52),
                            .nearLeg = reach(24, kFootY), .farLeg = reach(-26, kFootY), .striker = S::NearFist}},
         {42, L::Grounded, with(stance(), [](Pose& p) { p.nearArm = reach(26, 74); })},
 
