@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -109,9 +108,12 @@ std::optional<std::vector<ArchiveWriter::Entry>> readArchiveBytes(const Bytes& z
 }
 
 std::optional<std::vector<ArchiveWriter::Entry>> readArchive(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    const Bytes zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes zip(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(zip.data()), static_cast<std::streamsize>(zip.size())))
+        return std::nullopt;
     return readArchiveBytes(zip);
 }
 
