@@ -173,15 +173,22 @@ void paintLake(Image& img, const Image& distant, int frame) {
         const int sx = x + static_cast<int>(std::lround(dx));
         const int sy = std::clamp(2 * kHorizon - 1 - y + static_cast<int>(std::lround(dy)), 0, kHorizon - 1);
         Rgb c = scale(distant.at(sx, sy), 0.84f + 0.08f * swell);
-        c = mix(c, rgb(18, 20, 48), 0.10f + 0.45f * u);
+        c = mix(c, rgb(18, 20, 48), 0.10f + 0.55f * u);
         // Glitter on the sun's path: short bright dashes on the swells.
         const float path = 12 + 84 * std::pow(u, 1.1f);
         const float off = std::fabs(fx - kSunX - 3 * std::sin(40 * z + t));
         if (off < path) {
             const float near = 1 - off / path;
             c = mix(c, rgb(250, 150, 90), 0.25f * near * near * (0.6f + 0.4f * swell));
-            const float dash = std::sin(0.45f * fx + 2 * t + 3 * swell + 2.3f * y) * std::sin(0.17f * fx - t + 70 * z + 1.1f * y);
-            if (swell > -0.5f && dash > 0.9f - 0.55f * near) c = near > 0.55f ? rgb(255, 238, 180) : rgb(255, 188, 116);
+            // Each glint is a short dash that flashes one, two or three times a loop,
+            // at its own moment.
+            const float dashLength = 2 + 5 * u;
+            const int cell = static_cast<int>(std::floor((fx + 7 * hash01(y, 0, 16)) / dashLength));
+            const float chance = hash01(cell, y, 17);
+            const int beats = 1 + static_cast<int>(hash01(cell, y, 19) * 3);
+            const float flash = std::sin(beats * t + 6.2832f * hash01(cell, y, 18));
+            if (chance > 0.93f - 0.5f * near * near && flash > 0.2f && swell > -0.6f)
+                c = near > 0.5f && flash > 0.6f ? rgb(255, 240, 186) : rgb(255, 186, 112);
         }
         // Little waves lapping at the foot of the wall.
         const float lap = 231.5f + 1.3f * std::sin(0.055f * fx - 2 * t) + 0.7f * std::sin(0.17f * fx + t + 1);
@@ -335,30 +342,42 @@ void paintWall(Image& img) {
     });
 }
 
+// The yard is paved with stone flags laid in staggered rows, seen in perspective from
+// a point above the middle of the floor: rows grow deeper towards the viewer and the
+// joints between flags run towards the vanishing point.
 void paintYard(Image& img) {
-    static const std::vector<ColourStop> depth = {
-        {259, rgb(84, 60, 80)},   {268, rgb(132, 94, 98)},  {290, rgb(176, 132, 112)},
-        {340, rgb(198, 150, 118)}, {389, rgb(184, 136, 112)}};
-    // Rake strokes of three tines each, closer together with distance.
-    std::vector<float> strokes;
-    for (int k = 0; k <= 11; ++k) strokes.push_back(266 + 122 * std::pow(k / 11.5f, 1.45f));
-    forEachPixel(img, 0, 259, kWidth, kFloorLine, [&](int x, int y) {
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        Rgb c = gradient(depth, fy);
-        c = mix(c, rgb(236, 164, 112), 0.26f * std::exp(-std::fabs(fx - kSunX) / 170.0f) * (1 - smoothstep(262, 340, fy)));
-        const float perspective = (fy - 240) / 150.0f;  // tine spacing grows towards us
-        for (std::size_t k = 0; k < strokes.size(); ++k) {
-            const float centre = strokes[k] + (1 + 2 * perspective) * std::sin(fx * 0.012f + k * 1.9f) +
-                                 0.8f * std::sin(fx * 0.041f + k);
-            const float gap = 1.0f + 2.6f * perspective;
-            for (int tine = -1; tine <= 1; ++tine) {
-                const float d = fy - std::floor(centre + tine * gap);
-                if (d == 0) c = scale(c, 0.84f);
-                else if (d == 1 && perspective > 0.45f) c = scale(c, 1.05f);
-            }
-        }
-        const float grain = hash01(x, y, 91);
-        img.set(x, y, scale(c, 0.95f + 0.08f * grain + (grain > 0.97f ? 0.08f : 0.0f)));
+    constexpr float kVanishX = 320, kVanishY = 150, kFront = kFloorLine, kBack = 259;
+    constexpr int kRows = 7;
+    constexpr float kFlagWidth = 92;  // at the floor line
+    float rowTop[kRows + 1];
+    for (int k = 0; k <= kRows; ++k) rowTop[k] = kBack + (kFront - kBack) * std::pow(k / static_cast<float>(kRows), 1.45f);
+    forEachPixel(img, 0, static_cast<int>(kBack), kWidth, kFloorLine, [&](int x, int y) {
+        const float fy = y + 0.5f;
+        int row = 0;
+        while (row + 1 < kRows && fy >= rowTop[row + 1]) ++row;
+        // Position across the floor, measured at the floor line.
+        const float across = kVanishX + (x + 0.5f - kVanishX) * (kFront - kVanishY) / (fy - kVanishY);
+        const float shifted = across / kFlagWidth + (row % 2) * 0.5f;
+        const int column = static_cast<int>(std::floor(shifted));
+        const float inFlag = shifted - column;
+        const float rowDepth = rowTop[row + 1] - rowTop[row];
+        const float down = (fy - rowTop[row]) / rowDepth;
+        // One pixel of joint whatever the distance: the flag's width in pixels here.
+        const float pixelsPerFlag = kFlagWidth * (fy - kVanishY) / (kFront - kVanishY);
+        const bool sideJoint = inFlag * pixelsPerFlag < 1.0f;
+        const bool topJoint = y == static_cast<int>(rowTop[row]);
+        const float tone = hash01(column, row, 93);
+        Rgb c = mix(rgb(150, 112, 104), rgb(190, 146, 118), tone);
+        c = scale(c, 0.9f + 0.16f * fbm(across / 14.0f, y / 3.0f, 94, 3));
+        if (y == static_cast<int>(rowTop[row]) + 1) c = scale(c, 1.12f);   // worn, lit front edge
+        if (down > 0.85f) c = scale(c, 0.92f);
+        // The sunset's sheen on the smooth stone near the wall, fading towards us.
+        const float sheen = std::exp(-std::fabs(x - kSunX) / 150.0f) * (1 - smoothstep(kBack, 330, fy));
+        c = mix(c, rgb(240, 168, 112), 0.35f * sheen);
+        // Shade at the foot of the wall and darker flags far away.
+        c = scale(c, 0.62f + 0.38f * smoothstep(kBack, 290, fy));
+        if (sideJoint || topJoint) c = scale(c, 0.55f);
+        img.set(x, y, scale(c, 0.97f + 0.06f * hash01(x, y, 91)));
     });
     forEachPixel(img, 0, kFloorLine, kWidth, kHeight, [&](int x, int y) {
         Rgb c;

@@ -18,7 +18,7 @@ struct Pose {
 };
 
 constexpr Pose kPoses[kSenseiFrames] = {
-    {0, 0, 29, 46, false},
+    {0, 0, 25, 43, false},
     {1, 0, 22, 30, false},
     {0, 2, 21, 37, true},
 };
@@ -87,7 +87,8 @@ void drawHead(BITMAP* b, const Pose& p) {
     rectfill(b, 15, cy + 1, 16, cy + 3, skin);
     putpixel(b, 15, cy + 3, skinShade);
     rectfill(b, 27, cy, 28, cy + 3, skinShade);
-    poly(b, {29, cy - 3, 33, cy - 1, 33, cy + 6, 29, cy + 7}, white);
+    poly(b, {29, cy - 2, 32, cy, 32, cy + 5, 29, cy + 6}, white);
+    vline(b, 32, cy + 1, cy + 5, whiteShade);
     // Brows, eyes.
     hline(b, 17, cy - 2, 22, white);
     putpixel(b, 16, cy - 1, white);
