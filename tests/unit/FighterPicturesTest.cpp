@@ -397,6 +397,7 @@ TEST(FighterPictures, WritesStageScenes) {
     struct Shown {
         int picture, x, y;
         bool red, facingRight;
+        int starX = -1000, starY = 0;  // offsets of the knockout stars, if shown
     };
     const std::vector<std::vector<Shown>> scenes = {
         {{16, 120, 284, false, true}, {16, 422, 284, true, false}},
@@ -405,7 +406,11 @@ TEST(FighterPictures, WritesStageScenes) {
         {{39, 230, 284, true, false}, {23, 160, 276, false, true}},
         {{28, 180, 264, false, true}, {4, 250, 284, true, false}},
         {{56, 150, -386, false, true}, {66, 380, 284, true, false}},
+        // Down with the knockout stars where the game puts them over the head.
+        {{61, 100, -390, false, true, 10, -42}, {47, 380, -386, true, false, kW - 50, 0}},
+        {{56, 100, -386, false, false, 0, 0}, {61, 380, -390, true, false, kW - 60, -42}},
     };
+    const draw::Canvas stars = testsupport::generatedPicture("gfx/knockoutstars/0.bmp");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         draw::Canvas frame(create_bitmap_ex(32, stage->w, stage->h));
         blit(stage.get(), frame.get(), 0, 0, 0, 0, stage->w, stage->h);
@@ -415,6 +420,7 @@ TEST(FighterPictures, WritesStageScenes) {
             if (s.facingRight) draw_sprite_h_flip(frame.get(), b, s.x, y);
             else draw_sprite(frame.get(), b, s.x, y);
             destroy_bitmap(b);
+            if (stars && s.starX > -1000) draw_sprite(frame.get(), stars.get(), s.x + s.starX, 325 + s.starY);
         }
         const std::string name = "fighters_stage_" + std::to_string(i) + ".bmp";
         EXPECT_EQ(save_bmp((testsupport::outputDir() / name).c_str(), frame.get(), nullptr), 0);
