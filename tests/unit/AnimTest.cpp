@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/BoxData.h"
+#include "platform/Message.h"
+#include "scene/Anim.h"
+
+namespace {
+
+// An Anim with `count` one-pixel frames, put in place the way loadFrame leaves them.
+void addFrames(Anim& anim, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto frame = std::make_unique<AnimFrame>();
+        frame->bitmap.reset(create_bitmap(1, 1));
+        anim.frames.push_back(std::move(frame));
+    }
+}
+
+// Position of a frame in its Anim, -1 for null.
+int positionOf(const Anim& anim, const AnimFrame* frame) {
+    for (std::uint32_t i = 0; i < anim.frameCount(); ++i) {
+        if (anim.frameAt(i) == frame) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+struct StepCase {
+    const char* name;
+    bool loop;
+    int frames;
+    std::vector<int> delivered;  // what each nextFrame returns, -1 = null
+    std::vector<int> current;    // currentFrame after each call (empty: none to read)
+    std::vector<bool> hasNext;   // hasNextFrame after each call
+};
+
+class AnimStepping : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(AnimStepping, DeliversFramesInOrder) {
+    const StepCase& c = GetParam();
+    Anim anim(c.loop, nullptr, nullptr);
+    addFrames(anim, c.frames);
+    EXPECT_EQ(anim.frameCount(), static_cast<std::uint32_t>(c.frames));
+    for (std::size_t i = 0; i < c.delivered.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        EXPECT_EQ(positionOf(anim, anim.nextFrame()), c.delivered[i]);
+        if (!c.current.empty()) {
+            EXPECT_EQ(positionOf(anim, anim.currentFrame()), c.current[i]);
+        }
+        EXPECT_EQ(anim.hasNextFrame(), c.hasNext[i]);
+        if (c.frames > 0) {
+            EXPECT_LT(anim.index, anim.frameCount());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimStepping,
+    ::testing::Values(
+        StepCase{"Empty", true, 0, {-1, -1}, {}, {false, false}},
+        StepCase{"EmptyOneShot", false, 0, {-1}, {}, {false}},
+        StepCase{"OneFrameLooping", true, 1, {0, 0, 0}, {0, 0, 0}, {false, false, false}},
+        StepCase{"OneFrameOneShot", false, 1, {-1, -1}, {0, 0}, {false, false}},
+        StepCase{"ThreeFramesLooping", true, 3, {0, 1, 2, 0, 1}, {1, 2, 0, 1, 2},
+                 {true, false, true, true, false}},
+        // A one-shot sequence never delivers its last frame: it rewinds and ends.
+        StepCase{"ThreeFramesOneShot", false, 3, {0, 1, -1, 0, 1, -1}, {1, 2, 0, 1, 2, 0},
+                 {true, false, true, true, false, true}},
+        StepCase{"TwoFramesOneShot", false, 2, {0, -1, 0}, {1, 0, 1}, {false, true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Anim, HasNextFrameAtTheStartOfTwoFrames) {
+    Anim anim(false, nullptr, nullptr);
+    addFrames(anim, 2);
+    EXPECT_TRUE(anim.hasNextFrame());
+    anim.index = 1;
+    EXPECT_FALSE(anim.hasNextFrame());
+}
+
+TEST(Anim, LoadFrameRewindsEvenWhenNothingLoads) {
+    Anim anim(true, nullptr, nullptr);
+    addFrames(anim, 3);
+    anim.nextFrame();
+    anim.nextFrame();
+    ASSERT_EQ(anim.index, 2u);
+    EXPECT_FALSE(anim.loadFrame("gfx\\none.bmp", 0));  // no loader, no picture
+    EXPECT_EQ(anim.index, 0u);
+    EXPECT_EQ(anim.frameCount(), 3u);
+}
+
+TEST(Anim, ClearFramesEmptiesTheListAndKeepsTheCursor) {
+    Anim anim(true, nullptr, nullptr);
+    addFrames(anim, 3);
+    anim.index = 2;
+    anim.clearFrames();
+    EXPECT_EQ(anim.frameCount(), 0u);
+    EXPECT_EQ(anim.index, 2u);
+    EXPECT_EQ(anim.nextFrame(), nullptr);
+}
+
+}  // namespace
