@@ -1,0 +1,358 @@
+#include "combat/Fighter.h"
+
+#include <cstdio>
+
+#include "combat/BoxData.h"
+
+namespace {
+
+// Each move's pictures: a range counted up or down, then extra pictures appended one
+// by one (the repeated and returning poses).
+struct MoveDef {
+    std::int32_t first;
+    std::int32_t last;
+    bool loop;
+    std::vector<std::int32_t> extra;
+};
+
+const MoveDef kMoveTable[Fighter::kMoveCount] = {
+    {16, 16, true, {}},          // 0 stand
+    {2, 0, false, {}},           // 1 strikeA
+    {11, 7, false, {}},          // 2 strikeW
+    {21, 16, false, {}},         // 3 walk
+    {22, 24, false, {23, 22}},   // 4 hop
+    {4, 5, false, {4, 4}},       // 5 strikeDown
+    {40, 42, false, {}},         // 6 strikeQ
+    {38, 40, false, {}},         // 7 strikeS
+    {27, 28, false, {}},         // 8 strikeX
+    {26, 27, false, {}},         // 9 strikeZ
+    {23, 23, false, {28, 28, 23}},  // 10 flyingStrike
+    {29, 37, false, {}},         // 11 backLeap
+    {13, 15, false, {14}},       // 12 jumpStrike
+    {6, 10, false, {}},          // 13 turnStrike
+    {48, 52, false, {}},         // 14 spare
+    {56, 58, false, {}},         // 15 spare
+    {63, 64, false, {64, 64, 64}},  // 16 salute
+    {44, 48, false, {}},         // 17 knockedBack
+    {53, 57, false, {}},         // 18 knockedForward
+    {59, 62, false, {}},         // 19 collapse
+    {49, 52, false, {}},         // 20 getUpA
+    {56, 58, false, {52}},       // 21 getUpB
+    {64, 67, false, {}},         // 22 spare
+};
+
+// The colours the picture files carry where the gi and the belt are.
+constexpr int kGiLight = 0xCECECE;
+constexpr int kGiShadow = 0x898989;
+
+int makecolOf(Tint t) { return makecol(t.r, t.g, t.b); }
+
+void replaceInBitmap(BITMAP* picture, int from, int to) {
+    if (!picture || from == to) return;
+    for (int py = 0; py < picture->h; ++py) {
+        for (int px = 0; px < picture->w; ++px) {
+            if (getpixel(picture, px, py) == from) putpixel(picture, px, py, to);
+        }
+    }
+}
+
+std::string pictureName(std::int32_t number) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "gfx\\player\\%i.bmp", static_cast<int>(number));
+    return buffer;
+}
+
+}  // namespace
+
+int beltColourOf(std::int32_t level) {
+    switch (level) {
+    case 1: return makecol(227, 223, 62);
+    case 2: return makecol(54, 159, 51);
+    case 3: return makecol(149, 122, 62);
+    case 4: return makecol(1, 1, 1);
+    default: return makecol(240, 240, 240);
+    }
+}
+
+std::vector<std::int32_t> Fighter::loadedPictures(std::int32_t m) {
+    std::vector<std::int32_t> pictures;
+    if (m < 0 || m >= kMoveCount) return pictures;
+    const MoveDef& def = kMoveTable[m];
+    const std::int32_t direction = def.first <= def.last ? 1 : -1;
+    for (std::int32_t i = def.first;; i += direction) {
+        pictures.push_back(i);
+        if (i == def.last) break;
+    }
+    pictures.insert(pictures.end(), def.extra.begin(), def.extra.end());
+    return pictures;
+}
+
+bool Fighter::moveLoops(std::int32_t m) {
+    return m >= 0 && m < kMoveCount && kMoveTable[m].loop;
+}
+
+Fighter::Fighter(const BoxData* boxes_, BITMAP* target_, Tint tintA, Tint tintB, AssetLoader* loader_)
+    : loader(loader_), target(target_), boxes(boxes_) {
+    paintedBeltColour = makecol(0, 255, 0);
+    beltColour = makecol(240, 240, 240);
+    moves.reserve(kMoveCount);
+    for (std::int32_t m = 0; m < kMoveCount; ++m) {
+        sequences[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, loader);
+        Anim& anim = *sequences[m];
+        moves.push_back(&anim);
+        for (const std::int32_t number : loadedPictures(m)) anim.loadFrame(pictureName(number), number);
+        tintSequence(anim, tintA, tintB);
+    }
+    setMove(MoveStand);
+    step();
+    x = 120;
+    y = kStandingY;
+    paintedBeltColour = makecol(240, 240, 240);
+}
+
+Fighter::~Fighter() = default;
+
+void Fighter::tintSequence(Anim& anim, Tint tintA, Tint tintB) {
+    const int giLight = makecolOf(tintA);
+    const int giShadow = makecolOf(tintB);
+    for (std::uint32_t i = 0; i < anim.frameCount(); ++i) {
+        BITMAP* picture = anim.frameAt(i)->bitmap.get();
+        replaceInBitmap(picture, kGiLight, giLight);
+        replaceInBitmap(picture, kGiShadow, giShadow);
+        replaceInBitmap(picture, paintedBeltColour, beltColour);
+    }
+}
+
+void Fighter::replaceColour(int from, int to) {
+    for (const auto& anim : sequences) {
+        for (std::uint32_t i = 0; i < anim->frameCount(); ++i) {
+            replaceInBitmap(anim->frameAt(i)->bitmap.get(), from, to);
+        }
+    }
+}
+
+void Fighter::setBeltColour(int colour) {
+    if (colour == paintedBeltColour) return;
+    beltColour = colour;
+    replaceColour(paintedBeltColour, colour);
+    paintedBeltColour = colour;
+}
+
+void Fighter::setBelt(std::int32_t level) {
+    if (level > 5) level = 5;
+    if (level < 0) level = 0;
+    belt = level;
+    // Level 5 is beyond black and keeps it.
+    if (level < 5) setBeltColour(beltColourOf(level));
+}
+
+void Fighter::setMove(std::int32_t m) {
+    // RED's knowledge comes from a file: a move number it cannot play is ignored.
+    if (m < 0 || m >= kMoveCount) return;
+    // An offset left by the last move becomes part of the position.
+    if (drawOffsetX != 0) {
+        x += drawOffsetX;
+        drawOffsetY = 0;
+    }
+    drawOffsetX = 0;
+    move = m;
+    sequence = moves[m];
+    sequence->index = 0;
+}
+
+void Fighter::startSalute() {
+    y = kStandingY;
+    if (drawOffsetX != 0) {
+        x += drawOffsetX;
+        drawOffsetY = 0;
+    }
+    drawOffsetX = 0;
+    move = MoveSalute;
+    sequence = moves[MoveSalute];
+    sequence->index = 0;
+    saluting = true;
+    saluteStep = 0;
+}
+
+void Fighter::reset(std::int32_t facing_, std::int32_t x_, bool newGame) {
+    hit = false;
+    holdCounter = 0;
+    drawOffsetY = 0;
+    drawOffsetX = 0;
+    if (newGame) {
+        belt = 0;
+        setBeltColour(makecol(240, 240, 240));
+    }
+    facing = facing_;
+    move = MoveStand;
+    startSalute();
+    x = x_;
+    y = kStandingY;
+    stepsSinceHit = 1;
+}
+
+std::int32_t Fighter::pictureWidth() const {
+    return frame && frame->bitmap ? frame->bitmap->w : 0;
+}
+
+std::int32_t Fighter::pictureHeight() const {
+    return frame && frame->bitmap ? frame->bitmap->h : 0;
+}
+
+std::int32_t Fighter::centreX() const {
+    if (!frame || !frame->bitmap) return x;
+    return x + frame->bitmap->w / 2;
+}
+
+// Shows the salute's poses by count: 63 for 9 steps, 64 for 20, 63 again for 10.
+// Returns true while the salute goes on.
+bool Fighter::stepSalute() {
+    ++saluteStep;
+    if (saluteStep >= 40) {
+        saluting = false;
+        sequence = moves[MoveStand];
+        move = MoveStand;
+        return false;
+    }
+    const std::uint32_t pose = (saluteStep >= 10 && saluteStep < 30) ? 1 : 0;
+    if (pose < sequence->frameCount()) {
+        sequence->index = pose;
+        frame = sequence->frameAt(pose);
+    } else {
+        frame = nullptr;
+    }
+    if (frame) applyMovementRule();
+    return true;
+}
+
+void Fighter::step() {
+    if (saluting && stepSalute()) return;
+
+    if (holdCounter > 0) {
+        holdCounter -= 2;
+        // Held down: the last picture of the fall stays until the hold runs out.
+        if (!sequence->hasNextFrame()) return;
+    }
+
+    frame = sequence->nextFrame();
+    if (!frame) {
+        // The move is over.  A fall ends in its get-up; the switch keeps the draw
+        // offset and the new sequence's cursor as they are.
+        if (hit) {
+            move = (move == MoveCollapse || move == MoveKnockedBack) ? MoveGetUpA : MoveGetUpB;
+        } else {
+            move = MoveStand;
+        }
+        sequence = moves[move];
+        frame = sequence->nextFrame();
+        hit = false;
+    }
+    if (frame) applyMovementRule();
+}
+
+std::int32_t Fighter::shownPosition() const {
+    return static_cast<std::int32_t>(sequence->index) - 1;
+}
+
+void Fighter::applyMovementRule() {
+    const std::int32_t k = shownPosition();
+    const std::int32_t w = pictureWidth();
+    const std::int32_t h = pictureHeight();
+    switch (move) {
+    case MoveStrikeW:
+        if (facing == 0) {
+            x -= 4;
+            drawOffsetX = (k == 2) ? -24 : 0;
+        } else {
+            x += 4;
+        }
+        break;
+    case MoveWalk:
+        y = kStandingY;
+        x += 8 * forward();
+        break;
+    case MoveHop:
+        y = (k == 0) ? 280 : 276;
+        x += 8 * forward();
+        break;
+    case MoveStrikeS:
+        if (facing == 0) {
+            x -= 4;
+            // The sweep reaches far ahead: the offset stays until the next move
+            // folds it into the position.
+            if (k == 1) drawOffsetX = -30;
+        } else {
+            x += 4;
+        }
+        break;
+    case MoveStrikeX:
+        x += 4 * forward();
+        break;
+    case MoveFlyingStrike:
+        y = (k == 0) ? 274 : 264;
+        x += 20 * forward();
+        break;
+    case MoveBackLeap:
+        y = (k == 5) ? 249 : kStandingY;
+        x -= 20 * forward();
+        break;
+    case MoveJumpStrike:
+        y = (k == 2) ? 254 : 264;
+        break;
+    case MoveTurnStrike:
+        if (k == 0) facing = 1 - facing;
+        x += 8 * forward();
+        if (k == 3) x += 8 * forward();
+        break;
+    case MoveSalute:
+        drawOffsetY = -4;
+        break;
+    case MoveKnockedBack:
+        starOffsetY = 0;
+        starOffsetX = (facing == 1) ? 0 : w - 50;
+        x -= 16 * forward();
+        y = 386 - h;
+        break;
+    case MoveKnockedForward:
+        starOffsetY = 0;
+        starOffsetX = (facing == 1) ? w - 50 : 0;
+        x += 16 * forward();
+        y = 386 - h;
+        break;
+    case MoveCollapse:
+        starOffsetY = -42;
+        starOffsetX = (facing == 1) ? 10 : w - 60;
+        y = 390 - h;
+        break;
+    case MoveGetUpA:
+        y = 390 - h;
+        break;
+    case MoveGetUpB:
+        y = 383 - h;
+        break;
+    default:  // stand, strikeA, strikeDown, strikeQ, strikeZ and the spares
+        y = kStandingY;
+        break;
+    }
+    if (!saluting) drawOffsetY = 0;
+    clampToStage();
+}
+
+void Fighter::clampToStage() {
+    if (x < 0) x = 0;
+    if (x > SCREEN_W - 100) x = SCREEN_W - 100;
+}
+
+void Fighter::draw() const {
+    if (!target || !frame || !frame->bitmap) return;
+    if (facing == 1) {
+        draw_sprite_h_flip(target, frame->bitmap.get(), drawX(), drawY());
+    } else {
+        draw_sprite(target, frame->bitmap.get(), drawX(), drawY());
+    }
+    if (holdCounter > 0) {
+        const int white = makecol(255, 255, 255);
+        rect(target, meterX, meterY, meterX + 102, meterY + 3, white);
+        rect(target, meterX + 1, meterY + 1, meterX + 101 - holdCounter, meterY + 2, white);
+    }
+}

@@ -1,0 +1,133 @@
+#pragma once
+// One karateka on the stage.  A fighter always performs exactly one numbered move: a
+// picture sequence plus a rule that moves it while the sequence plays.  The move
+// numbers 0 .. 22 are shared by the keys, the point tables and RED's knowledge.
+//
+// Pictures are stored facing left; a fighter facing right is drawn (and hit-tested)
+// mirrored.  The gi and belt colours of the pictures are repainted per fighter.
+#include <allegro.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/Anim.h"
+
+class AssetLoader;
+class BoxData;
+
+// A colour given as its three parts, turned into a colour value with makecol.
+struct Tint {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// The moves by number.
+enum FighterMove : std::int32_t {
+    MoveStand = 0,
+    MoveStrikeA = 1,
+    MoveStrikeW = 2,
+    MoveWalk = 3,
+    MoveHop = 4,
+    MoveStrikeDown = 5,
+    MoveStrikeQ = 6,
+    MoveStrikeS = 7,
+    MoveStrikeX = 8,
+    MoveStrikeZ = 9,
+    MoveFlyingStrike = 10,
+    MoveBackLeap = 11,
+    MoveJumpStrike = 12,
+    MoveTurnStrike = 13,
+    MoveSpare14 = 14,
+    MoveSpare15 = 15,
+    MoveSalute = 16,
+    MoveKnockedBack = 17,
+    MoveKnockedForward = 18,
+    MoveCollapse = 19,
+    MoveGetUpA = 20,
+    MoveGetUpB = 21,
+    MoveSpare22 = 22,
+};
+
+class Fighter {
+public:
+    static constexpr std::int32_t kMoveCount = 23;
+    static constexpr std::int32_t kStandingY = 284;
+
+    Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader);
+    virtual ~Fighter();
+    Fighter(const Fighter&) = delete;
+    Fighter& operator=(const Fighter&) = delete;
+
+    // The picture numbers a move loads, in order (its last one only marks the end
+    // of a one-shot move).
+    static std::vector<std::int32_t> loadedPictures(std::int32_t move);
+    static bool moveLoops(std::int32_t move);
+
+    void step();
+    void setMove(std::int32_t m);
+    void startSalute();
+    void reset(std::int32_t facing, std::int32_t x, bool newGame);
+    void setBeltColour(int colour);
+    void setBelt(std::int32_t level);
+    bool isHit() const { return hit; }
+    void setHit(bool on) { hit = on; }
+    std::int32_t drawX() const { return x + drawOffsetX; }
+    std::int32_t drawY() const { return y + drawOffsetY; }
+    std::int32_t centreX() const;
+    void setX(std::int32_t newX) { x = newX; }
+    // Width of the shown picture, 0 without one.
+    std::int32_t pictureWidth() const;
+
+    // The shown picture on target, mirrored when facing right, and the hold meter
+    // while the fighter is held down.
+    void draw() const;
+
+    // Repaints one colour of every picture of every move.
+    void replaceColour(int from, int to);
+    // Paints the gi tints and the belt colour into the pictures of one move, as
+    // loading does.
+    void tintSequence(Anim& anim, Tint tintA, Tint tintB);
+
+    AssetLoader* loader = nullptr;
+    int beltColour = 0;
+    int paintedBeltColour = 0;
+    BITMAP* target = nullptr;
+    std::array<std::unique_ptr<Anim>, kMoveCount> sequences;
+    const BoxData* boxes = nullptr;
+    std::vector<Anim*> moves;
+    bool hit = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t meterX = 10;
+    std::int32_t meterY = 26;
+    bool saluting = false;
+    std::int32_t saluteStep = 0;
+    std::int32_t belt = 0;
+    std::string name = "WHITE";
+    std::int32_t holdCounter = 0;
+    std::int32_t stepsSinceHit = 1;
+    std::int32_t starOffsetX = 0;
+    std::int32_t starOffsetY = 0;
+    std::int32_t drawOffsetY = 0;
+    std::int32_t drawOffsetX = 0;
+    AnimFrame* frame = nullptr;
+    Anim* sequence = nullptr;
+    std::int32_t move = MoveStand;
+    std::int32_t facing = 1;
+
+private:
+    bool stepSalute();
+    void applyMovementRule();
+    void clampToStage();
+    // +1 when facing right, -1 when facing left.
+    std::int32_t forward() const { return facing == 1 ? 1 : -1; }
+    std::int32_t shownPosition() const;
+    std::int32_t pictureHeight() const;
+};
+
+// The belt colours by level: white, yellow, green, brown, black.
+int beltColourOf(std::int32_t level);

@@ -1,0 +1,105 @@
+#include "combat/HitTest.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "combat/Fighter.h"
+#include "resources/AllegroPtr.h"
+
+bool pixelOverlap(std::int32_t ax, std::int32_t ay, BITMAP* a, std::int32_t bx, std::int32_t by, BITMAP* b) {
+    if (!a || !b) return false;
+    const std::int32_t left = std::max(ax, bx);
+    const std::int32_t top = std::max(ay, by);
+    const std::int32_t right = std::min(ax + a->w, bx + b->w);
+    const std::int32_t bottom = std::min(ay + a->h, by + b->h);
+    if (right <= left || bottom <= top) return false;
+    const int maskA = bitmap_mask_color(a);
+    const int maskB = bitmap_mask_color(b);
+    for (std::int32_t py = top; py < bottom; ++py) {
+        for (std::int32_t px = left; px < right; ++px) {
+            if (getpixel(a, px - ax, py - ay) != maskA && getpixel(b, px - bx, py - by) != maskB) return true;
+        }
+    }
+    return false;
+}
+
+HitBox placedBox(const Fighter& attacker) {
+    const HitBox& b = attacker.frame->rect;
+    HitBox placed;
+    placed.x1 = attacker.facing == 1 ? attacker.drawX() + attacker.pictureWidth() - b.x2
+                                     : attacker.drawX() + b.x1;
+    placed.x2 = placed.x1 + (b.x2 - b.x1);
+    placed.y1 = attacker.drawY() + b.y1;
+    placed.y2 = attacker.drawY() + b.y2;
+    return placed;
+}
+
+namespace {
+
+BITMAP* pictureOf(const Fighter& f) {
+    return f.frame ? f.frame->bitmap.get() : nullptr;
+}
+
+// A picture drawn as the stage shows it: mirrored when facing right, on the mask
+// colour so that only its own opaque pixels count.
+void drawFacing(BITMAP* into, BITMAP* picture, std::int32_t facing) {
+    clear_to_color(into, bitmap_mask_color(into));
+    if (facing == 1) {
+        draw_sprite_h_flip(into, picture, 0, 0);
+    } else {
+        draw_sprite(into, picture, 0, 0);
+    }
+}
+
+}  // namespace
+
+bool attackLands(const Fighter& attacker, const Fighter& defender) {
+    BITMAP* const attackerPicture = pictureOf(attacker);
+    BITMAP* const defenderPicture = pictureOf(defender);
+    if (!attackerPicture || !defenderPicture) return false;
+    const HitBox& b = attacker.frame->rect;
+    const std::int32_t w = b.x2 - b.x1;
+    const std::int32_t h = b.y2 - b.y1;
+    if (w <= 0 || h <= 0) return false;  // an empty box never lands
+
+    const BitmapPtr boxImage(create_bitmap(w, h));
+    const BitmapPtr plainCopy(create_bitmap(w, h));
+    const BitmapPtr defenderImage(create_bitmap(defenderPicture->w, defenderPicture->h));
+    if (!boxImage || !plainCopy || !defenderImage) return false;
+
+    drawFacing(defenderImage.get(), defenderPicture, defender.facing);
+    // The copy starts transparent too: a box reaching past the picture's edge adds
+    // nothing there.
+    clear_to_color(plainCopy.get(), bitmap_mask_color(plainCopy.get()));
+    blit(attackerPicture, plainCopy.get(), b.x1, b.y1, 0, 0, w, h);
+    drawFacing(boxImage.get(), plainCopy.get(), attacker.facing);
+
+    const HitBox placed = placedBox(attacker);
+    return pixelOverlap(placed.x1, placed.y1, boxImage.get(), defender.drawX(), defender.drawY(),
+                        defenderImage.get());
+}
+
+bool attackFromInFront(const Fighter& attacker, const Fighter& defender) {
+    const bool behind = (attacker.drawX() > defender.drawX() && defender.facing == 0) ||
+                        (attacker.drawX() <= defender.drawX() && defender.facing == 1);
+    return !behind;
+}
+
+void react(const Fighter& attacker, Fighter& defender) {
+    if (!pictureOf(attacker) || !pictureOf(defender)) {
+        defender.setMove(MoveKnockedForward);
+        return;
+    }
+    const std::int32_t d = std::abs(defender.drawX() - attacker.drawX());
+    const std::int32_t narrower = std::min(attacker.pictureWidth(), defender.pictureWidth());
+    if (d < narrower) {
+        defender.setMove(MoveKnockedForward);
+    } else if (attacker.move == MoveStrikeS || attacker.move == MoveStrikeZ) {
+        defender.setMove(MoveCollapse);
+    } else if ((defender.drawX() > attacker.drawX() && defender.facing == 1) ||
+               (defender.drawX() <= attacker.drawX() && defender.facing == 0)) {
+        defender.setMove(MoveKnockedForward);  // hit from behind
+    } else {
+        defender.setMove(MoveKnockedBack);
+    }
+}

@@ -1,0 +1,46 @@
+#include "scene/Scoreboard.h"
+
+#include "resources/AssetLoader.h"
+
+namespace {
+const char* const kBeltNames[] = {"WHITE", "YELLOW", "GREEN", "BROWN", "BLACK"};
+}  // namespace
+
+const char* beltName(std::int32_t belt) {
+    return (belt >= 0 && belt <= 4) ? kBeltNames[belt] : kBeltNames[0];
+}
+
+Scoreboard::Scoreboard(FONT* font_, BITMAP* target_, std::int32_t x_, std::int32_t y_,
+                       const std::string& name_, int color_, AssetLoader* loader)
+    : font(font_), target(target_), x(x_), y(y_), name(name_), color(color_) {
+    if (loader) {
+        dotOn.reset(loader->loadBitmap("gfx\\scoreboard\\dot_on.bmp"));
+        dotOff.reset(loader->loadBitmap("gfx\\scoreboard\\dot_off.bmp"));
+    }
+}
+
+void Scoreboard::reset() {
+    dots = 0;
+    score = 0;
+    belt = 0;
+}
+
+std::string Scoreboard::label() const {
+    return name + " " + std::to_string(score) + " (" + beltName(belt) + ")";
+}
+
+void Scoreboard::draw() {
+    // After BLACK the board starts again at WHITE.
+    if (belt > 4) belt = 0;
+    if (!target) return;
+    FONT* const labelFont = this->font ? this->font : ::font;
+    textout_ex(target, labelFont, label().c_str(), x, y - 1, color, -1);
+
+    // The dots sit under the label, measured by the library's own font.
+    const int rowY = y + text_height(::font) + 7;
+    for (int i = 0; i < 6; ++i) {
+        BITMAP* const dot = (i < dots ? dotOn : dotOff).get();
+        if (!dot) continue;
+        draw_sprite(target, dot, x + dot->w * i, rowY);
+    }
+}
