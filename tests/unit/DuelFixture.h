@@ -1,0 +1,112 @@
+#pragma once
+// Two fixture fighters face to face with their boards, popups and referee, and a
+// record of everything the referee sets off elsewhere (sensei, sounds, blood, RED's
+// memory).
+#include <allegro.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FighterFixture.h"
+#include "combat/Referee.h"
+#include "scene/ScorePopupList.h"
+#include "scene/Scoreboard.h"
+#include "support/StageSize.h"
+
+namespace testfixture {
+
+// Every picture: a body block at columns 50 .. 89, full height.  The boxed pictures
+// add a fist at rows 20 .. 29 reaching forward (left, as stored) to column 20; strikeQ's
+// 41 reaches to column 0, lower, at rows 40 .. 49, so that it passes the other fists.
+inline BITMAP* fistPicture(int number) {
+    const int h = lyingPicture(number) ? kLyingHeight : kUprightHeight;
+    BITMAP* b = create_bitmap(kWidth, h);
+    clear_to_color(b, magenta());
+    rectfill(b, 50, 0, 89, h - 1, makecol(206, 206, 206));
+    static const int boxed[] = {2, 5, 9, 15, 26, 27, 28, 39, 41};
+    for (const int n : boxed) {
+        if (n != number) continue;
+        if (number == 41) {
+            rectfill(b, 0, 40, 49, 49, makecol(200, 150, 120));
+        } else {
+            rectfill(b, 20, 20, 49, 29, makecol(200, 150, 120));
+        }
+    }
+    return b;
+}
+
+// The fists' boxes, with a margin of two rows above and below.
+inline std::vector<std::string> fistBoxes() {
+    std::vector<std::string> lines;
+    for (const int n : {2, 5, 9, 15, 26, 27, 28, 39}) lines.push_back(std::to_string(n) + " 20 18 50 32");
+    lines.push_back("41 0 38 50 52");
+    return lines;
+}
+
+inline BoxData boxesFrom(std::vector<std::string> lines) {
+    BoxData boxes(nullptr);
+    boxes.lines = std::move(lines);
+    return boxes;
+}
+
+struct Learned {
+    bool infront;
+    int distance;
+    int cursor;
+    int defenderMove;
+    int attackerMove;
+};
+
+struct Duel {
+    explicit Duel(PictureMaker make = fistPicture, std::vector<std::string> boxLines = fistBoxes())
+        : boxes(boxesFrom(std::move(boxLines))),
+          white(&boxes, make),
+          red(&boxes, make, {207, 3, 7}, {103, 3, 7}),
+          whiteBoard(nullptr, nullptr, 10, 0, "WHITE", makecol(230, 230, 230), nullptr),
+          redBoard(nullptr, nullptr, 200, 0, "RED", makecol(230, 0, 0), nullptr),
+          popups(nullptr, nullptr),
+          referee(*white, *red, whiteBoard, redBoard, popups) {
+        red->name = "RED";
+        red->meterX = 200;
+        red->facing = 0;
+        referee.calls.say = [this](const std::string& text, int seconds) {
+            said.push_back(text);
+            sayingSeconds = seconds;
+        };
+        referee.calls.playSoundAt = [this](int index) { sounds.push_back(index); };
+        referee.calls.goreOn = [this] { return gore; };
+        referee.calls.sprayBlood = [this](int x, int y) { sprays.emplace_back(x, y); };
+        referee.calls.learn = [this](bool infront, int distance, int cursor, int defenderMove, int attackerMove) {
+            learned.push_back({infront, distance, cursor, defenderMove, attackerMove});
+        };
+    }
+
+    // Starts a move and plays `steps` pictures of it where the fighter stands.
+    void show(Fighter& f, std::int32_t move, int steps) {
+        const std::int32_t x = f.x;
+        const std::int32_t facing = f.facing;
+        f.setMove(move);
+        for (int i = 0; i < steps; ++i) f.step();
+        f.x = x;
+        f.facing = facing;
+    }
+
+    testsupport::ScopedStageSize stage;
+    BoxData boxes;
+    FilledFighter white;
+    FilledFighter red;
+    Scoreboard whiteBoard;
+    Scoreboard redBoard;
+    ScorePopupList popups;
+    Referee referee;
+
+    bool gore = false;
+    std::vector<Learned> learned;
+    std::vector<std::pair<int, int>> sprays;
+    std::vector<std::string> said;
+    int sayingSeconds = 0;
+    std::vector<int> sounds;
+};
+
+}  // namespace testfixture

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <string>
+
+#include "platform/Tick.h"
+#include "resources/AllegroPtr.h"
+#include "scene/ScorePopupList.h"
+#include "scene/Scoreboard.h"
+
+namespace {
+
+BITMAP* filled(int w, int h, int colour) {
+    BITMAP* b = create_bitmap(w, h);
+    clear_to_color(b, colour);
+    return b;
+}
+
+class ScoreboardDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target.reset(filled(640, 400, black));
+        board = std::make_unique<Scoreboard>(nullptr, target.get(), 10, 0, "WHITE", makecol(230, 230, 230), nullptr);
+        board->dotOn.reset(filled(8, 8, on));
+        board->dotOff.reset(filled(8, 8, off));
+    }
+    // Colour at the middle of dot i.
+    int dotColour(int i) const { return getpixel(target.get(), 10 + 8 * i + 4, text_height(font) + 7 + 4); }
+
+    const int black = makecol(0, 0, 0);
+    const int on = makecol(255, 255, 0);
+    const int off = makecol(0, 0, 255);
+    BitmapPtr target;
+    std::unique_ptr<Scoreboard> board;
+};
+
+TEST_F(ScoreboardDraw, NewBoardShowsNothingWonYet) {
+    board->draw();
+    EXPECT_EQ(board->label(), "WHITE 0 (WHITE)");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dotColour(i), off) << "dot " << i;
+    EXPECT_EQ(dotColour(6), black);  // six dots, no more
+}
+
+TEST_F(ScoreboardDraw, LightsTheFirstDotsFromTheLeft) {
+    struct DotsCase {
+        std::int32_t dots;
+        int lit;
+    };
+    for (const DotsCase c : {DotsCase{3, 3}, DotsCase{0, 0}, DotsCase{6, 6}, DotsCase{9, 6}}) {
+        board->dots = c.dots;
+        board->draw();
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(dotColour(i), i < c.lit ? on : off) << c.dots << " dots, dot " << i;
+    }
+}
+
+TEST_F(ScoreboardDraw, LabelNamesScoreAndBelt) {
+    board->score = 18000;
+    board->belt = 3;
+    EXPECT_EQ(board->label(), "WHITE 18000 (BROWN)");
+    board->draw();
+    // Something of the label is drawn in the board's colour, above the dots.
+    bool labelDrawn = false;
+    for (int y = 0; y < text_height(font) && !labelDrawn; ++y) {
+        for (int x = 10; x < 200 && !labelDrawn; ++x) labelDrawn = getpixel(target.get(), x, y) == makecol(230, 230, 230);
+    }
+    EXPECT_TRUE(labelDrawn);
+}
+
+TEST_F(ScoreboardDraw, BeltBeyondBlackStartsAgainAtWhite) {
+    board->belt = 5;
+    board->draw();
+    EXPECT_EQ(board->belt, 0);
+    EXPECT_EQ(board->label(), "WHITE 0 (WHITE)");
+}
+
+TEST_F(ScoreboardDraw, MissingDotPictureIsSkipped) {
+    board->dotOff.reset();
+    board->dots = 2;
+    board->draw();
+    EXPECT_EQ(dotColour(0), on);
+    EXPECT_EQ(dotColour(2), black);
+}
+
+TEST(Scoreboard, ResetClearsTheGame) {
+    Scoreboard board(nullptr, nullptr, 200, 0, "RED", makecol(230, 0, 0), nullptr);
+    board.dots = 4;
+    board.score = 1234;
+    board.belt = 2;
+    board.draw();  // no target: nothing drawn, nothing breaks
+    board.reset();
+    EXPECT_EQ(board.label(), "RED 0 (WHITE)");
+    EXPECT_EQ(board.dots, 0);
+}
+
+class Popups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::FakeClock::now = 1000;
+        platform::FakeClock::install();
+    }
+    void TearDown() override { platform::FakeClock::uninstall(); }
+};
+
+TEST_F(Popups, RiseFadeAndExpireAfterTheirDuration) {
+    ScorePopupList list(nullptr, nullptr);
+    list.add(120, 254, 3000, "18000");
+    platform::FakeClock::now = 2000;
+    list.add(400, 254, 3000, "500");
+    ASSERT_EQ(list.popups.size(), 2u);
+    EXPECT_EQ(list.popups[0]->start, 1000);
+    EXPECT_EQ(list.popups[0]->alpha, 255.0f);
+
+    for (int i = 0; i < 10; ++i) list.update();
+    EXPECT_NEAR(list.popups[0]->y, 252.0f, 1e-3);
+    EXPECT_NEAR(list.popups[0]->alpha, 241.0f, 1e-3);
+
+    platform::FakeClock::now = 4000;  // start + duration: still there
+    list.update();
+    EXPECT_EQ(list.popups.size(), 2u);
+    platform::FakeClock::now = 4001;
+    list.update();
+    ASSERT_EQ(list.popups.size(), 1u);
+    EXPECT_EQ(list.popups[0]->text, "500");
+    platform::FakeClock::now = 5001;
+    list.update();
+    EXPECT_TRUE(list.popups.empty());
+}
+
+TEST_F(Popups, ClearRemovesAll) {
+    ScorePopupList list(nullptr, nullptr);
+    list.add(1, 2, 3000, "1");
+    list.add(3, 4, 3000, "2");
+    list.clear();
+    EXPECT_TRUE(list.popups.empty());
+}
+
+TEST_F(Popups, DrawWhiteTextWithItsShadow) {
+    const BitmapPtr target(filled(640, 400, makecol(0, 128, 0)));
+    ScorePopupList list(target.get(), nullptr);
+    list.add(100, 50, 3000, "18000");
+    list.draw();
+    int white = 0;
+    int shadow = 0;
+    for (int y = 50; y < 50 + text_height(font) + 2; ++y) {
+        for (int x = 100; x < 100 + text_length(font, "18000") + 2; ++x) {
+            const int c = getpixel(target.get(), x, y);
+            white += c == makecol(255, 255, 255);
+            shadow += c == makecol(0, 0, 0);
+        }
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(shadow, 0);
+    EXPECT_EQ(getpixel(target.get(), 99, 49), makecol(0, 128, 0));  // the background stays
+}
+
+}  // namespace
