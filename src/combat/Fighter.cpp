@@ -338,9 +338,14 @@ void Fighter::applyMovementRule() {
     clampToStage();
 }
 
+// The frame buffer has the screen's size; without one (tests) the screen is asked.
+std::int32_t Fighter::stageWidth() const {
+    return target ? target->w : SCREEN_W;
+}
+
 void Fighter::clampToStage() {
     if (x < 0) x = 0;
-    if (x > SCREEN_W - 100) x = SCREEN_W - 100;
+    if (x > stageWidth() - 100) x = stageWidth() - 100;
 }
 
 void Fighter::draw() const {

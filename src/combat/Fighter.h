@@ -79,6 +79,8 @@ public:
     std::int32_t drawY() const { return y + drawOffsetY; }
     std::int32_t centreX() const;
     void setX(std::int32_t newX) { x = newX; }
+    // The stage's width: x is held to 0 .. stageWidth() - 100.
+    std::int32_t stageWidth() const;
     // Width of the shown picture, 0 without one.
     std::int32_t pictureWidth() const;
 
