@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "combat/BoxData.h"
+#include "datagen/ArchiveWriter.h"
 #include "platform/Message.h"
+#include "resources/AssetLoader.h"
 #include "scene/Anim.h"
+#include "support/TestDir.h"
 
 namespace {
 
@@ -97,6 +100,81 @@ TEST(Anim, ClearFramesEmptiesTheListAndKeepsTheCursor) {
     EXPECT_EQ(anim.frameCount(), 0u);
     EXPECT_EQ(anim.index, 2u);
     EXPECT_EQ(anim.nextFrame(), nullptr);
+}
+
+}  // namespace
+
+// Frames loaded from an archive take their boxes from the hit-box data by id.
+namespace {
+
+BITMAP* solid(int w, int h) {
+    BITMAP* b = create_bitmap(w, h);
+    clear_to_color(b, makecol(206, 206, 206));
+    return b;
+}
+
+class AnimLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ArchiveWriter w;
+        for (const int n : {9, 16, 27}) {
+            BITMAP* b = solid(20 + n, 10);
+            w.addBitmap("gfx/player/" + std::to_string(n) + ".bmp", b);
+            destroy_bitmap(b);
+        }
+        w.addText("gfx/player/boxdata.txt", "9 4 2 17 8\r\n16 1 1 2 2\r\n");
+        ASSERT_TRUE(w.write("test.bin"));
+        ASSERT_TRUE(loader.openArchive("test.bin"));
+        boxes = std::make_unique<BoxData>(&loader);
+    }
+    void TearDown() override { loader.closeArchive(); }
+
+    testsupport::ScopedWorkDir dir;
+    AssetLoader loader;
+    std::unique_ptr<BoxData> boxes;
+};
+
+TEST_F(AnimLoading, BoxedPictureCarriesItsBox) {
+    ASSERT_EQ(boxes->lines.size(), 2u);
+    Anim anim(false, boxes.get(), &loader);
+    ASSERT_TRUE(anim.loadFrame("gfx\\player\\9.bmp", 9));
+    ASSERT_TRUE(anim.loadFrame("gfx\\player\\16.bmp", 16));  // a line, but 16 does not strike
+    ASSERT_TRUE(anim.loadFrame("gfx\\player\\16.bmp", 0));   // id 0 never has a box
+    ASSERT_EQ(anim.frameCount(), 3u);
+    const AnimFrame* kick = anim.frameAt(0);
+    EXPECT_EQ(kick->bitmap->w, 29);
+    EXPECT_TRUE(kick->hasRect);
+    EXPECT_EQ(kick->rect.x1, 4);
+    EXPECT_EQ(kick->rect.y1, 2);
+    EXPECT_EQ(kick->rect.x2, 17);
+    EXPECT_EQ(kick->rect.y2, 8);
+    EXPECT_FALSE(anim.frameAt(1)->hasRect);
+    EXPECT_FALSE(anim.frameAt(2)->hasRect);
+}
+
+TEST_F(AnimLoading, SceneryNeverHasBoxes) {
+    Anim anim(true, nullptr, &loader);
+    ASSERT_TRUE(anim.loadFrame("gfx\\player\\9.bmp", 9));
+    EXPECT_FALSE(anim.frameAt(0)->hasRect);
+}
+
+TEST_F(AnimLoading, MissingPictureIsSkipped) {
+    platform::MessageRecorder messages;
+    Anim anim(false, boxes.get(), &loader);
+    EXPECT_FALSE(anim.loadFrame("gfx\\player\\3.bmp", 3));
+    ASSERT_TRUE(anim.loadFrame("gfx\\player\\16.bmp", 16));
+    EXPECT_EQ(anim.frameCount(), 1u);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"gfx\\player\\3.bmp not found!!"}));
+}
+
+TEST_F(AnimLoading, BoxMissingFromTheFileGivesAZeroBoxAndBothMessages) {
+    platform::MessageRecorder messages;
+    Anim anim(false, boxes.get(), &loader);
+    ASSERT_TRUE(anim.loadFrame("gfx\\player\\27.bmp", 27));
+    ASSERT_EQ(anim.frameCount(), 1u);
+    EXPECT_TRUE(anim.frameAt(0)->hasRect);
+    EXPECT_EQ(anim.frameAt(0)->rect.x2, 0);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Failed to load HitmapRect for 27", "hej"}));
 }
 
 }  // namespace
