@@ -1,0 +1,119 @@
+// The play check of the real fighter pictures: for every attack, facing right and
+// facing left, the gaps between two standing fighters from which the attack lands
+// on an opponent that stands facing the attacker.  The table goes to the test output
+// folder (attack-reach.txt) for review.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "combat/BoxData.h"
+#include "combat/Fighter.h"
+#include "combat/HitTest.h"
+#include "resources/AssetLoader.h"
+#include "resources/AllegroPtr.h"
+#include "support/TestDir.h"
+
+namespace {
+
+struct Attack {
+    const char* key;
+    std::int32_t move;
+};
+
+const Attack kAttacks[] = {{"A", MoveStrikeA},        {"W", MoveStrikeW},        {"DOWN", MoveStrikeDown},
+                           {"Q", MoveStrikeQ},        {"S", MoveStrikeS},        {"X", MoveStrikeX},
+                           {"Z", MoveStrikeZ},        {"UP+W", MoveFlyingStrike}, {"UP+S", MoveJumpStrike},
+                           {"C", MoveTurnStrike}};
+
+// Puts a fighter standing at x, facing as given, out of every move and hold.
+void standAt(Fighter& f, std::int32_t facing, std::int32_t x) {
+    f.reset(facing, x, false);
+    f.saluting = false;
+    f.setMove(MoveStand);
+    f.step();
+    f.x = x;
+}
+
+// Plays the attack from a stand; true when a boxed picture lands on the defender.
+bool landsFrom(Fighter& attacker, Fighter& defender, std::int32_t move) {
+    attacker.setMove(move);
+    for (int step = 0; step < 20; ++step) {
+        attacker.step();
+        if (attacker.move != move) return false;
+        if (attacker.frame && attacker.frame->hasRect && attackLands(attacker, defender)) return true;
+    }
+    return false;
+}
+
+struct Range {
+    int nearest = 99999;
+    int farthest = -99999;
+    int gaps = 0;  // how many gaps land (farthest - nearest + 1 when there is no hole)
+    bool any() const { return gaps > 0; }
+};
+
+// Gaps are measured along the attacker's facing before the attack starts: the
+// defender's x minus the attacker's x facing right, the other way facing left.  A
+// defender ahead faces the attacker; for the turning kick, which turns round first,
+// the defender stands behind (negative gaps) facing the attacker's back.
+Range reachOf(Fighter& attacker, Fighter& defender, std::int32_t move, std::int32_t facing) {
+    Range r;
+    const std::int32_t attackerX = facing == 1 ? 150 : 390;
+    for (int gap = -250; gap <= 250; ++gap) {
+        const std::int32_t sign = facing == 1 ? 1 : -1;
+        const std::int32_t defenderX = attackerX + sign * gap;
+        if (defenderX < 0 || defenderX > 540) continue;
+        // The defender faces the attacker.
+        const std::int32_t defenderFacing = (defenderX > attackerX) ? 0 : 1;
+        standAt(attacker, facing, attackerX);
+        standAt(defender, defenderFacing, defenderX);
+        if (!landsFrom(attacker, defender, move)) continue;
+        r.nearest = std::min(r.nearest, gap);
+        r.farthest = std::max(r.farthest, gap);
+        ++r.gaps;
+    }
+    return r;
+}
+
+TEST(AttackReach, EveryAttackLandsFromBothSides) {
+    testsupport::ScopedWorkDir dir(true);
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    const BoxData boxes(&loader);
+    const BitmapPtr stage(create_bitmap(640, 400));
+    Fighter white(&boxes, stage.get(), {205, 205, 205}, {140, 140, 140}, &loader);
+    Fighter red(&boxes, stage.get(), {207, 3, 7}, {103, 3, 7}, &loader);
+    loader.closeArchive();
+    ASSERT_NE(white.frame, nullptr) << "no fighter pictures in data/gfx.bin";
+
+    std::ostringstream table;
+    table << "| Key | Move | Facing right: gaps that land | Facing left: gaps that land |\n"
+          << "|---|---|---|---|\n";
+    for (const Attack& a : kAttacks) {
+        const Range right = reachOf(white, red, a.move, 1);
+        const Range left = reachOf(white, red, a.move, 0);
+        const auto cell = [](const Range& r) {
+            if (!r.any()) return std::string("none");
+            std::string s = std::to_string(r.nearest) + " .. " + std::to_string(r.farthest);
+            if (r.gaps != r.farthest - r.nearest + 1) s += " (with holes)";
+            return s;
+        };
+        table << "| " << a.key << " | " << a.move << " | " << cell(right) << " | " << cell(left) << " |\n";
+        SCOPED_TRACE(std::string("attack ") + a.key);
+        EXPECT_TRUE(right.any());
+        EXPECT_TRUE(left.any());
+        // The box is tested where it is drawn, so both facings reach alike; strikeW and
+        // strikeS are drawn further forward facing left (their draw offsets), which
+        // adds that much reach on that side only.
+        const int extra = a.move == MoveStrikeW ? 24 : a.move == MoveStrikeS ? 30 : 0;
+        EXPECT_NEAR(left.farthest, right.farthest + extra, 4);
+    }
+    std::ofstream(testsupport::outputDir() / "attack-reach.txt") << table.str();
+    std::cout << table.str();
+}
+
+}  // namespace
