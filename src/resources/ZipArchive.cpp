@@ -101,16 +101,7 @@ const PACKFILE_VTABLE kArchiveTable = {
     archiveFwrite, archiveFseek, archiveFeof, archiveFerror,
 };
 
-// The last 22 bytes of the file, or false.
-bool readEndRecord(const char* fileName, long endOffset, unsigned char* record) {
-    PACKFILE* file = pack_fopen(fileName, "r");
-    if (!file) return false;
-    const bool ok = pack_fseek(file, static_cast<int>(endOffset)) == 0 &&
-                    pack_fread(record, kEndRecordSize, file) == kEndRecordSize;
-    pack_fclose(file);
-    return ok;
-}
-
+// Reads size bytes at offset of the file, on a stream of its own; false unless all came.
 bool readBytesAt(const char* fileName, long offset, unsigned char* out, long size) {
     PACKFILE* file = pack_fopen(fileName, "r");
     if (!file) return false;
@@ -355,7 +346,7 @@ PACKFILE* openZipArchive(const char* fileName) {
     const long endOffset = static_cast<long>(fileSize) - kEndRecordSize;
 
     unsigned char record[kEndRecordSize];
-    if (!readEndRecord(fileName, endOffset, record) || read32(record) != kEndSignature) return nullptr;
+    if (!readBytesAt(fileName, endOffset, record, kEndRecordSize) || read32(record) != kEndSignature) return nullptr;
 
     const std::uint32_t directorySize = read32(record + 12);
     if (directorySize > static_cast<std::uint64_t>(endOffset)) return nullptr;

@@ -138,6 +138,21 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     put16(b, at + 2, v >> 16);
 }
 
+std::vector<DirectoryEntry> directoryEntries(const Bytes& zip) {
+    auto u16 = [&](std::size_t at) { return zip.at(at) | (zip.at(at + 1) << 8); };
+    auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at) | (u16(at + 2) << 16)); };
+    std::vector<DirectoryEntry> entries;
+    if (zip.size() < 22) return entries;
+    const std::size_t end = zip.size() - 22;
+    std::size_t at = end - u32(end + 12);
+    for (int i = 0; i < u16(end + 8); ++i) {
+        const std::size_t n = u16(at + 28);
+        entries.push_back({std::string(zip.begin() + at + 46, zip.begin() + at + 46 + n), u16(at + 10)});
+        at += 46 + n + u16(at + 30) + u16(at + 32);
+    }
+    return entries;
+}
+
 Bytes readAll(PACKFILE* f, long chunk) {
     Bytes out;
     if (chunk == 1) {

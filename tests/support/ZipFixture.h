@@ -46,6 +46,14 @@ Bytes buildZip(const std::vector<FixtureEntry>& entries, const std::string& arch
 void put16(Bytes& b, std::size_t at, std::uint32_t v);
 void put32(Bytes& b, std::size_t at, std::uint32_t v);
 
+// Name and method of every central directory record of a well-formed archive, in
+// directory order (an independent walk, to check what a tool wrote).
+struct DirectoryEntry {
+    std::string name;
+    int method;
+};
+std::vector<DirectoryEntry> directoryEntries(const Bytes& zip);
+
 // Reads the packfile to its end in blocks of chunk bytes (1 means pack_getc).
 Bytes readAll(PACKFILE* f, long chunk = 4096);
 

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
 #include "support/TestDir.h"
+#include "support/ZipFixture.h"
 
 namespace {
 
@@ -356,6 +358,31 @@ TEST_F(AssetLoaderTest, OverlongNamesAreNotFound) {
     loader.readLines("text/lines.txt" + std::string(600, 'x'), lines);
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(loader.openArchive("data\\gfx.bin" + std::string(600, 'x')));
+}
+
+// The game's own generated archives through the loader: both fonts from ' ' to '~',
+// and every picture of gfx.bin.
+TEST(AssetLoaderGameData, GeneratedArchivesLoad) {
+    testsupport::ScopedWorkDir dir(true);
+    for (const char* name : {"crisp.pcx", "fixedsys.pcx"}) {
+        FontPtr font(AssetLoader::loadFontFrom("data\\fonts.bin", name));
+        ASSERT_TRUE(font) << name;
+        EXPECT_EQ(get_font_range_begin(font.get(), -1), ' ') << name;
+        EXPECT_EQ(get_font_range_end(font.get(), -1), '~') << name;
+    }
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    int pictures = 0;
+    for (const auto& e : testsupport::directoryEntries(testsupport::readFile("data/gfx.bin"))) {
+        if (AssetLoader::upperExtension(e.name) != "BMP") continue;
+        std::string asked = e.name;
+        std::replace(asked.begin(), asked.end(), '/', '\\');
+        BitmapPtr picture(loader.loadBitmap(asked));
+        EXPECT_TRUE(picture) << asked;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+    loader.closeArchive();
 }
 
 }  // namespace

@@ -41,16 +41,8 @@ Bytes textLines(const std::string& line, int count) {
 
 // Methods of the central directory, by entry name (to be sure a case inflates).
 std::map<std::string, int> methodsOf(const Bytes& zip) {
-    auto u16 = [&](std::size_t at) { return zip.at(at) | (zip.at(at + 1) << 8); };
-    auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at) | (u16(at + 2) << 16)); };
-    const std::size_t end = zip.size() - 22;
-    std::size_t at = end - u32(end + 12);
     std::map<std::string, int> methods;
-    for (int i = 0; i < u16(end + 8); ++i) {
-        const int n = u16(at + 28);
-        methods[std::string(zip.begin() + at + 46, zip.begin() + at + 46 + n)] = u16(at + 10);
-        at += 46 + n + u16(at + 30) + u16(at + 32);
-    }
+    for (const auto& e : testsupport::directoryEntries(zip)) methods[e.name] = e.method;
     return methods;
 }
 
