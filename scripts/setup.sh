@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   liballegro4-dev zlib1g-dev libfreetype-dev libzip-dev
-  libsidplayfp-dev acme
+  libsidplayfp-dev acme sidplayfp sox
   fonts-terminus-otb fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xdotool x11-utils imagemagick zip unzip python3
