@@ -77,7 +77,7 @@ class TunePlayback : public ::testing::Test {
 protected:
     static constexpr unsigned kRate = 22050;
     static constexpr unsigned kPollSamples = kRate / 100;
-    static constexpr int kSeconds = 72;
+    static constexpr int kSeconds = 66;
 
     struct Poll {
         std::array<std::uint8_t, 32> regs;
@@ -149,8 +149,12 @@ TEST_F(TunePlayback, LoopsAfterAboutAMinuteWithTheVoicesTogether) {
     std::array<int, 3> wrapAt{-1, -1, -1};
     for (int voice = 0; voice < 3; ++voice) {
         SCOPED_TRACE("voice " + std::to_string(voice + 1));
+        // The registers hold whatever the emulator starts with until the player's
+        // init has run; half a second in, every voice is in its first pattern.
+        constexpr std::size_t kSettled = 50;
+        ASSERT_EQ((*polls_)[kSettled].regs[0x1D + voice], 0);
         int last = 0;
-        for (std::size_t i = 0; i < polls_->size() && wrapAt[voice] < 0; ++i) {
+        for (std::size_t i = kSettled; i < polls_->size() && wrapAt[voice] < 0; ++i) {
             const int position = (*polls_)[i].regs[0x1D + voice];
             if (position == last) continue;
             if (position == 0) {
@@ -245,8 +249,8 @@ std::vector<int> runAll(const std::vector<std::vector<std::string>>& commands) {
 // The pitch of a short window by autocorrelation, as a semitone number (A-4 = 57),
 // or -1 when the window holds no clear pitch (silence, noise, a note change).
 int semitoneOf(const std::vector<short>& s, std::size_t from, unsigned rate) {
-    constexpr std::size_t kLength = 800;
-    constexpr std::size_t kMinLag = 18, kMaxLag = 400;  // about 1200 Hz down to 55 Hz
+    constexpr std::size_t kLength = 320;
+    constexpr std::size_t kMinLag = 9, kMaxLag = 200;  // at 11025 Hz: 1225 Hz down to 55 Hz
     if (from + kLength + kMaxLag > s.size()) return -1;
     double energy = 0;
     for (std::size_t i = 0; i < kLength; ++i) energy += static_cast<double>(s[from + i]) * s[from + i];
@@ -278,7 +282,7 @@ TEST(MusicCommandLineTest, RendersEachVoiceWithSeveralNotes) {
     testsupport::ScopedWorkDir dir;
     // The fast reSID engine keeps this test short; the check is that a player no one
     // here wrote plays the file.
-    const std::vector<std::string> common = {"sidplayfp", "-q", "--resid", "-rif", "-f22050", "-m", "-t60"};
+    const std::vector<std::string> common = {"sidplayfp", "-q", "--resid", "-rif", "-f11025", "-m", "-t60"};
     std::vector<std::vector<std::string>> commands;
     const char* names[] = {"mix.wav", "voice1.wav", "voice2.wav", "voice3.wav"};
     for (int voice = 0; voice <= 3; ++voice) {
@@ -305,9 +309,9 @@ TEST(MusicCommandLineTest, RendersEachVoiceWithSeveralNotes) {
         EXPECT_LT(peak, 32000) << "clipped";
         if (i == 0) continue;
 
-        // Pitches every 100 ms; a note counts when it is heard in two windows.
+        // Pitches every 250 ms; a note counts when it is heard in two windows.
         std::map<int, int> heard;
-        for (std::size_t at = 0; at + wav.rate / 10 < first.size(); at += wav.rate / 10) {
+        for (std::size_t at = 0; at + wav.rate / 4 < first.size(); at += wav.rate / 4) {
             const int note = semitoneOf(first, at, wav.rate);
             if (note >= 0) ++heard[note];
         }

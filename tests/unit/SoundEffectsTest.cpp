@@ -11,6 +11,7 @@
 #include <string>
 
 #include "datagen/Sounds.h"
+#include "support/GeneratedData.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -125,6 +126,16 @@ TEST_F(SoundEffectsTest, AllegroReadsEachFileWithSaneLevels) {
         for (double v : s) mean += v;
         mean /= static_cast<double>(s.size());
         EXPECT_LT(std::abs(mean), 1e-3) << "DC offset";
+    }
+}
+
+// What the game reads: data/sfx.bin holds these files, in this order, unchanged.
+TEST_F(SoundEffectsTest, ArchiveHoldsTheFilesInOrder) {
+    const testsupport::ArchiveEntries& entries = testsupport::generatedArchive("sfx.bin");
+    ASSERT_EQ(entries.size(), files().size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, files()[i].name);
+        EXPECT_TRUE(entries[i].bytes == files()[i].wav) << files()[i].name;
     }
 }
 
