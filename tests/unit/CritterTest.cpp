@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/Bird.h"
+#include "scene/Sensei.h"
 #include "scene/Spider.h"
 #include "scene/Worm.h"
 #include "unit/SceneFixture.h"
@@ -301,6 +302,29 @@ TEST(Spider, WithoutItsPictureIsNeverDrawn) {
     for (int i = 0; i < 10; ++i) rig.spider->step();
     ASSERT_TRUE(rig.spider->active);
     EXPECT_FALSE(rig.anythingDrawn());
+}
+
+}  // namespace
+
+namespace {
+
+// The generated graphics archive has every picture the critters and the sensei ask for.
+TEST(SceneAssets, GeneratedArchiveHasEveryCritterAndSenseiPicture) {
+    testsupport::ScopedWorkDir dir(true);
+    platform::MessageRecorder messages;
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    Bird bird(nullptr, &loader);
+    Worm worm(nullptr, &loader);
+    Spider spider(nullptr, &loader);
+    Sensei sensei(nullptr, font, &loader);
+    loader.closeArchive();
+    EXPECT_EQ(bird.anim->frameCount(), 6u);
+    EXPECT_EQ(worm.anim->frameCount(), 4u);
+    EXPECT_NE(spider.picture, nullptr);
+    EXPECT_EQ(sensei.anim->frameCount(), 3u);
+    EXPECT_NE(sensei.bubble, nullptr);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
 }
 
 }  // namespace
