@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "platform/Tick.h"
@@ -28,6 +29,9 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     running = true;
 
     // 5. Background critters.
+    spider = std::make_unique<Spider>(backBuffer, loader.get());
+    worm = std::make_unique<Worm>(backBuffer, loader.get());
+    bird = std::make_unique<Bird>(backBuffer, loader.get());
 
     // 6-7. The on-screen time counts from here; the options from settings.dat.
     clockBase = platform::clockMs();
@@ -37,12 +41,20 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     // 8. The high-score table, read from highscore.dat.
     highScores = std::make_unique<HighScoreTable>(backBuffer, fixedsys(), loader.get());
 
-    // 9. Blood.  10. Score popups.
+    // 9. Blood.
+    blood = std::make_unique<BloodEffect>(backBuffer);
+
+    // 10. Score popups.
 
     // 11. The mouse pointer.
     mouseCursor.reset(loader->loadBitmap("gfx\\mouse_normal.bmp"));
 
-    // 12. Scoreboards.  13. Hit boxes.  14. Sensei.  15. WHITE.  16. RED.  17. Music.
+    // 12. Scoreboards.  13. Hit boxes.
+
+    // 14. The sensei.
+    sensei = std::make_unique<Sensei>(backBuffer, fixedsys(), loader.get());
+
+    // 15. WHITE.  16. RED.  17. Music.
 
     // 18. The title's pictures.
     fistPicture.reset(loader->loadBitmap("gfx\\fist.bmp"));
@@ -56,6 +68,10 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     fadeLevel = 0;
 
     // 21. Scene animations and knockout stars.
+    sceneAnim1 = loadLoopingAnim("gfx\\sceneanim1\\%i.bmp", 31);
+    sceneAnim2 = loadLoopingAnim("gfx\\sceneanim2\\%i.bmp", 31);
+    sceneAnim3 = loadLoopingAnim("gfx\\sceneanim3\\%i.bmp", 31);
+    knockoutStars = loadLoopingAnim("gfx\\knockoutstars\\%i.bmp", 10);
 
     // 22. The demo.
     demoIndex = 0;
@@ -77,7 +93,16 @@ Game::~Game() {
 
     // 3. The owned objects, in this order.
     highScores.reset();
+    worm.reset();
+    bird.reset();
     menuBar.reset();
+    knockoutStars.reset();
+    sensei.reset();
+    blood.reset();
+    sceneAnim1.reset();
+    sceneAnim2.reset();
+    sceneAnim3.reset();
+    spider.reset();
     loader->closeArchive();
     loader.reset();
 
@@ -111,10 +136,12 @@ void Game::update() {
     // 5. The sensei's second.
     if ((state == Demo || state == Bout) && lastSenseiTime + 1000 < now) {
         lastSenseiTime = now;
+        sensei->tick();
     }
 
     // 6. The bout's per-step work.
     if (state == Bout) {
+        if (settings->bloodyGore) blood->update();
         if (nextBoutPending) startBout(false);
     }
 
@@ -123,10 +150,32 @@ void Game::update() {
     needsRedraw = true;
 }
 
+// A looping scenery animation of the frames pattern 0 .. count-1 (no hit boxes).
+std::unique_ptr<Anim> Game::loadLoopingAnim(const char* pattern, int count) {
+    auto anim = std::make_unique<Anim>(true, nullptr, loader.get());
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, pattern, i);
+        anim->loadFrame(name, 0);
+    }
+    return anim;
+}
+
+// The life of the stage, in every state: critters, then the scene animations.
+void Game::stepStageLife() {
+    bird->step();
+    worm->step();
+    spider->step();
+    sceneAnim1->nextFrame();
+    sceneAnim2->nextFrame();
+    sceneAnim3->nextFrame();
+}
+
 void Game::animationStep() {
-    // Critters and scene animations step in every state.
+    stepStageLife();
     switch (state) {
     case Bout:
+        knockoutStars->nextFrame();
         break;
     case Demo:
         break;
@@ -181,11 +230,15 @@ void Game::handleMenuCommand() {
 }
 
 void Game::startBout(bool /*newGame*/) {
+    blood->clear();
+    sensei->stopTalking();
     state = Bout;
     nextBoutPending = false;
 }
 
 void Game::startDemo() {
+    blood->clear();
+    sensei->stopTalking();
     state = Demo;
 }
 

@@ -14,6 +14,12 @@
 #include "menu/MenuBar.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
+#include "scene/Anim.h"
+#include "scene/Bird.h"
+#include "scene/BloodEffect.h"
+#include "scene/Sensei.h"
+#include "scene/Spider.h"
+#include "scene/Worm.h"
 
 class Game {
 public:
@@ -56,9 +62,18 @@ public:
     bool running = false;
     bool needsRedraw = false;
     GameState state = IntroFadeIn;
+    std::unique_ptr<BloodEffect> blood;
     std::unique_ptr<HighScoreTable> highScores;
     std::unique_ptr<Settings> settings;
+    std::unique_ptr<Bird> bird;
+    std::unique_ptr<Worm> worm;
+    std::unique_ptr<Spider> spider;
     std::unique_ptr<MenuBar> menuBar;
+    std::unique_ptr<Sensei> sensei;
+    std::unique_ptr<Anim> sceneAnim1;
+    std::unique_ptr<Anim> sceneAnim2;
+    std::unique_ptr<Anim> sceneAnim3;
+    std::unique_ptr<Anim> knockoutStars;
     BITMAP* backBuffer = nullptr;
     BitmapPtr background;
     BitmapPtr fistPicture;
@@ -74,7 +89,9 @@ public:
 
 private:
     void animationStep();
+    void stepStageLife();
     void leaveTitle();
+    std::unique_ptr<Anim> loadLoopingAnim(const char* pattern, int count);
     bool setDisplayMode(bool fullScreenMode);
 
     // Frame composition (GameDraw.cpp) and the intro screens (Intro.cpp).
@@ -83,6 +100,8 @@ private:
     void drawTitleFadeOut();
     void loadStageOnce();
     void drawStageLayers();
+    void drawSceneAnim(const Anim& anim, int x, int y);
+    void drawKnockoutStars(std::int32_t x, std::int32_t y);
     void drawDemoFrame();
     void drawBoutFrame();
     void drawNameEntryFrame();

@@ -50,6 +50,26 @@ void Game::drawStageLayers() {
     } else {
         clear_to_color(backBuffer, makecol(0, 0, 0));
     }
+    drawSceneAnim(*sceneAnim1, 256, 155);
+    drawSceneAnim(*sceneAnim2, 0, 155);
+    drawSceneAnim(*sceneAnim3, 404, 155);
+    bird->draw();
+    worm->draw();
+    spider->draw();
+}
+
+// A scene animation's current frame, copied opaque; one without frames shows nothing.
+void Game::drawSceneAnim(const Anim& anim, int x, int y) {
+    if (anim.frameCount() == 0) return;
+    BITMAP* picture = anim.currentFrame()->bitmap.get();
+    if (picture) blit(picture, backBuffer, 0, 0, x, y, screenW(), screenH());
+}
+
+// The stars circling over a fallen fighter, masked; none while the Anim is empty.
+void Game::drawKnockoutStars(std::int32_t x, std::int32_t y) {
+    if (knockoutStars->frameCount() == 0) return;
+    BITMAP* picture = knockoutStars->currentFrame()->bitmap.get();
+    if (picture) draw_sprite(backBuffer, picture, x, y);
 }
 
 // The open menu bar over everything else, and the mouse pointer last of all.
@@ -61,12 +81,15 @@ void Game::drawMenuAndPointer() {
 
 void Game::drawDemoFrame() {
     drawStageLayers();
+    sensei->draw();
     textout_ex(backBuffer, fixedsys(), kDemoPrompt, 3, 0, makecol(255, 255, 0), -1);
     drawMenuAndPointer();
 }
 
 void Game::drawBoutFrame() {
     drawStageLayers();
+    sensei->draw();
+    if (settings->bloodyGore) blood->draw();
     textprintf_ex(backBuffer, fixedsys(), screenW() - 70, 0, makecol(189, 0, 189), -1, "TIME: %d", elapsedSeconds);
     drawMenuAndPointer();
 }
