@@ -1,0 +1,68 @@
+#pragma once
+// RED's memory of the attacks that hit it, in the order they were learned, and the
+// query with which RED picks an attack of its own.
+//
+// Stored as text, one record a line, five colon-separated fields
+// (infront:distance:defenderCursor:defenderMove:attackerMove, e.g. 1:62:3:0:6), in
+// data/learned_attackinfo.txt; a fresh installation starts from attackinfo.txt in
+// data/precomp.bin instead.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cpu/AttackInfo.h"
+
+class AssetLoader;
+class Fighter;
+
+// Position in the knowledge of the record that matched last in chooseMove, -1 for
+// none: that record sits out the next choices until another one matches.  One value
+// for the whole program.
+inline std::int32_t lastMatch = -1;
+
+class AttackKnowledge {
+public:
+    static constexpr const char* kLearnedFile = "data/learned_attackinfo.txt";
+    static constexpr const char* kBuiltInArchive = "data/precomp.bin";
+    static constexpr const char* kBuiltInEntry = "attackinfo.txt";
+    // Half the width of the distance window in which a record matches.
+    static constexpr std::int32_t kDistanceSlack = 7;
+    static constexpr std::int32_t kWalk = 3;
+
+    // Loads the learned file, or the built-in pack when there is no learned file.
+    explicit AttackKnowledge(AssetLoader* loader);
+    // Starts empty, reading nothing (tests, tools).
+    AttackKnowledge() = default;
+    AttackKnowledge(const AttackKnowledge&) = delete;
+    AttackKnowledge& operator=(const AttackKnowledge&) = delete;
+
+    // Appends the record unless an equal one is known.
+    void learn(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
+               std::int32_t attackerMove);
+    bool contains(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
+                  std::int32_t attackerMove) const;
+
+    // The move for self to attack opponent with: one vote per record that matches the
+    // distance (within kDistanceSlack) and the relation, chosen at random; walk when
+    // none matches.
+    std::int32_t chooseMove(const Fighter& opponent, const Fighter& self);
+    // The same from the drawing positions and the opponent's facing (1 = right).
+    std::int32_t chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing, std::int32_t selfDrawX);
+
+    // Writes every record to the learned file (replacing it whole, so a crash never
+    // leaves it half written), then forgets them all.  A file that cannot be written
+    // is left as it was, silently.
+    void save();
+
+    // Learns every good line; skipped are empty lines, lines of fewer than five
+    // fields and moves outside 0 .. 22, which no fighter can play.
+    void learnLines(const std::vector<std::string>& lines);
+    static std::optional<AttackInfo> parseLine(const std::string& line);
+    static std::string formatLine(const AttackInfo& record);
+    // Every record as the file holds it.
+    std::string text() const;
+
+    std::vector<std::unique_ptr<AttackInfo>> records;
+};

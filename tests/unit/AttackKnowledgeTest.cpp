@@ -1,0 +1,221 @@
+// RED's attack knowledge: loading the learned file or the built-in pack, learning,
+// saving, and the choice of an attack by distance and relation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cpu/AttackKnowledge.h"
+#include "datagen/ArchiveWriter.h"
+#include "platform/Random.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using testsupport::ScopedWorkDir;
+
+const char* const kLearned = "data/learned_attackinfo.txt";
+
+// A fresh working folder with data/ and, when given, a built-in pack and a learned file.
+struct KnowledgeFiles {
+    explicit KnowledgeFiles(const char* builtIn = nullptr, const char* learned = nullptr) {
+        std::filesystem::create_directory("data");
+        if (builtIn) {
+            ArchiveWriter pack;
+            pack.addText("attackinfo.txt", builtIn);
+            EXPECT_TRUE(pack.write("data/precomp.bin"));
+        }
+        if (learned) testsupport::writeFile(kLearned, std::string(learned));
+    }
+    ScopedWorkDir dir;
+};
+
+std::string savedFile() {
+    const auto bytes = testsupport::readFile(kLearned);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct LoadCase {
+    const char* name;
+    const char* builtIn;  // attackinfo.txt in data/precomp.bin, null for no archive
+    const char* learned;  // data/learned_attackinfo.txt, null for no file
+    const char* loaded;   // the records afterwards, as the file holds them
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class KnowledgeLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(KnowledgeLoad, LoadsTheRecords) {
+    const LoadCase& c = GetParam();
+    KnowledgeFiles files(c.builtIn, c.learned);
+    const AttackKnowledge k(nullptr);
+    EXPECT_EQ(k.text(), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KnowledgeLoad,
+    ::testing::Values(
+        LoadCase{"DuplicateLinesLoadOnce", nullptr, "1:62:3:0:6\n1:62:3:0:6\n", "1:62:3:0:6\n"},
+        LoadCase{"LinesDifferingInOneFieldLoadBoth", nullptr, "1:62:3:0:6\n1:62:4:0:6\n",
+                 "1:62:3:0:6\n1:62:4:0:6\n"},
+        LoadCase{"AnyNonZeroFirstFieldIsInfront", nullptr, "5:62:3:0:6\n0:40:1:0:9\n", "1:62:3:0:6\n0:40:1:0:9\n"},
+        LoadCase{"LastLineWithoutLineEnd", nullptr, "1:62:3:0:6\n0:40:1:0:9", "1:62:3:0:6\n0:40:1:0:9\n"},
+        LoadCase{"BrokenLinesSkipped", nullptr,
+                 "\n1:62:3:0\n1:62:3:0:\n1:62:3:0:23\n1:62:3:0:-1\nrubbish\n1:50:1:0:7\n", "1:50:1:0:7\n"},
+        LoadCase{"FieldsReadAsAtoiDoes", nullptr, "1:x:3:0:6\n 1: 62abc:+3:0:6:99\n", "1:0:3:0:6\n1:62:3:0:6\n"},
+        LoadCase{"OverlongNumberHeldTo32Bits", nullptr, "1:99999999999:3:0:6\n", "1:2147483647:3:0:6\n"},
+        LoadCase{"CarriageReturnsIgnored", nullptr, "1:62:3:0:6\r\n1:62:3:0:\r\n", "1:62:3:0:6\n"},
+        LoadCase{"BuiltInPackWithoutLearnedFile", "1:60:1:0:6\n0:48:1:0:9\n", nullptr, "1:60:1:0:6\n0:48:1:0:9\n"},
+        LoadCase{"LearnedFileHidesBuiltInPack", "1:60:1:0:6\n", "0:30:1:0:2\n", "0:30:1:0:2\n"},
+        LoadCase{"EmptyLearnedFileHidesBuiltInPack", "1:60:1:0:6\n", "", ""},
+        LoadCase{"NeitherFile", nullptr, nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KnowledgeSave, LearnedRecordIsTheLastLineAndLoadsInItsPlace) {
+    KnowledgeFiles files("1:60:1:0:6\n0:48:1:0:9\n");
+    {
+        AttackKnowledge k(nullptr);
+        k.learn(true, 60, 1, 0, 6);  // known already: not added again
+        k.learn(true, 75, 1, 0, 13);
+        k.save();
+        EXPECT_TRUE(k.records.empty());
+    }
+    EXPECT_EQ(savedFile(), "1:60:1:0:6\n0:48:1:0:9\n1:75:1:0:13\n");
+    const AttackKnowledge again(nullptr);
+    ASSERT_EQ(again.records.size(), 3u);
+    EXPECT_EQ(*again.records[2], (AttackInfo{true, 75, 1, 0, 13}));
+}
+
+TEST(KnowledgeSave, ReplacesTheOldFileWhole) {
+    KnowledgeFiles files(nullptr, "1:62:3:0:6\n1:62:4:0:6\n1:62:5:0:6\n");
+    AttackKnowledge k(nullptr);
+    k.records.erase(k.records.begin() + 1, k.records.end());
+    k.save();
+    EXPECT_EQ(savedFile(), "1:62:3:0:6\n");
+    // No temporary file is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("data")) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(KnowledgeSave, WithoutDataFolderWritesNothingAndStillForgets) {
+    ScopedWorkDir dir;
+    AttackKnowledge k(nullptr);
+    k.learn(true, 62, 3, 0, 6);
+    k.save();
+    EXPECT_TRUE(k.records.empty());
+    EXPECT_FALSE(std::filesystem::exists("data"));
+}
+
+TEST(KnowledgeLearn, AddsOnlyNewRecordsInOrder) {
+    AttackKnowledge k;
+    k.learn(true, 62, 3, 0, 6);
+    k.learn(false, 62, 3, 0, 6);
+    k.learn(true, 62, 3, 0, 6);
+    EXPECT_EQ(k.text(), "1:62:3:0:6\n0:62:3:0:6\n");
+    EXPECT_TRUE(k.contains(false, 62, 3, 0, 6));
+    EXPECT_FALSE(k.contains(false, 62, 3, 0, 7));
+}
+
+// chooseMove's rule, from drawing positions.  Self (RED) stands at x = 300.
+class ChooseMove : public ::testing::Test {
+protected:
+    void SetUp() override { lastMatch = -1; }
+    void TearDown() override {
+        lastMatch = -1;
+        platform::setRandSource(nullptr);
+    }
+    // The opponent at a distance to the left of self, facing it.
+    std::int32_t chooseAt(std::int32_t distance) { return k.chooseMove(kSelf - distance, 1, kSelf); }
+
+    static constexpr std::int32_t kSelf = 300;
+    AttackKnowledge k;
+};
+
+TEST_F(ChooseMove, MatchesWithinSevenPixelsOfTheRecord) {
+    k.learn(true, 60, 1, 0, 6);
+    const struct {
+        std::int32_t distance;
+        std::int32_t move;
+    } cases[] = {{52, 3}, {53, 6}, {60, 6}, {67, 6}, {68, 3}};
+    for (const auto& c : cases) {
+        lastMatch = -1;
+        EXPECT_EQ(chooseAt(c.distance), c.move) << "distance " << c.distance;
+    }
+}
+
+TEST_F(ChooseMove, RelationFollowsWhereTheOpponentFaces) {
+    k.learn(true, 60, 1, 0, 6);
+    k.learn(false, 60, 1, 0, 9);
+    const struct {
+        const char* what;
+        std::int32_t opponentX;
+        std::int32_t opponentFacing;
+        std::int32_t move;
+    } cases[] = {
+        {"left of self, facing it", 240, 1, 6},
+        {"left of self, facing away", 240, 0, 9},
+        {"right of self, facing it", 360, 0, 6},
+        {"right of self, facing away", 360, 1, 9},
+    };
+    for (const auto& c : cases) {
+        lastMatch = -1;
+        EXPECT_EQ(k.chooseMove(c.opponentX, c.opponentFacing, kSelf), c.move) << c.what;
+    }
+    // Level with self, "facing away" is facing right.
+    k.records.clear();
+    k.learn(false, 0, 1, 0, 9);
+    lastMatch = -1;
+    EXPECT_EQ(k.chooseMove(kSelf, 1, kSelf), 9);
+    lastMatch = -1;
+    EXPECT_EQ(k.chooseMove(kSelf, 0, kSelf), 3);
+}
+
+TEST_F(ChooseMove, LastMatchedRecordSitsOutUntilAnotherMatches) {
+    k.learn(true, 60, 1, 0, 6);
+    k.learn(true, 100, 1, 0, 9);
+    EXPECT_EQ(chooseAt(60), 6);
+    EXPECT_EQ(lastMatch, 0);
+    EXPECT_EQ(chooseAt(60), 3);  // the only match is the one that matched last
+    EXPECT_EQ(chooseAt(60), 3);
+    EXPECT_EQ(chooseAt(100), 9);
+    EXPECT_EQ(lastMatch, 1);
+    EXPECT_EQ(chooseAt(60), 6);
+}
+
+TEST_F(ChooseMove, LastMatchIsTheLastRecordThatMatchedNotTheOneChosen) {
+    k.learn(true, 60, 1, 0, 6);
+    k.learn(true, 62, 1, 0, 9);
+    platform::setRandSource([] { return 0; });  // always the first candidate
+    EXPECT_EQ(chooseAt(61), 6);
+    EXPECT_EQ(lastMatch, 1);    // record 1 matched after record 0
+    EXPECT_EQ(chooseAt(61), 6);  // record 1 sits out: only record 0 is left
+    EXPECT_EQ(lastMatch, 0);
+    EXPECT_EQ(chooseAt(61), 9);
+}
+
+TEST_F(ChooseMove, EveryMatchingRecordIsOneVote) {
+    k.learn(true, 62, 3, 0, 6);
+    k.learn(true, 62, 4, 0, 6);
+    k.learn(true, 60, 1, 0, 9);
+    k.learn(false, 62, 1, 0, 12);  // wrong relation: no vote
+    static int counter = 0;
+    counter = 0;
+    platform::setRandSource([] { return counter++; });
+    int strikeQ = 0;
+    int strikeZ = 0;
+    for (int i = 0; i < 300; ++i) {
+        lastMatch = -1;
+        const std::int32_t m = chooseAt(61);
+        strikeQ += m == 6;
+        strikeZ += m == 9;
+    }
+    EXPECT_EQ(strikeQ, 200);
+    EXPECT_EQ(strikeZ, 100);
+}
+
+TEST_F(ChooseMove, NoKnowledgeWalks) { EXPECT_EQ(chooseAt(60), 3); }
+
+}  // namespace
