@@ -5,13 +5,19 @@
 namespace {
 // Samples rendered per engine call: about 23 ms of tune, a few ms of work.
 constexpr std::size_t kChunk = 1024;
-// Without a known length, rendered samples older than this are dropped.
+// Live, rendered samples further behind playback than this are dropped.
 constexpr std::size_t kLiveWindow = 1 << 16;
+constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 }  // namespace
 
 int TuneRender::start(const std::vector<std::uint8_t>& bytes_, std::uint64_t loopSamples_) {
     tuneBytes = bytes_;
     loopSamples = loopSamples_ <= kMaxLoopSamples ? loopSamples_ : 0;
+    currentMode = loopSamples != 0 ? Mode::Kept : Mode::Searching;
+    return openEngine();
+}
+
+int TuneRender::openEngine() {
     samples.clear();
     seam.clear();
     base = 0;
@@ -22,29 +28,48 @@ int TuneRender::start(const std::vector<std::uint8_t>& bytes_, std::uint64_t loo
 }
 
 int TuneRender::restart() {
-    // A kept pass (whole, or still being rendered) begins at 0 and serves again as it
-    // is; the engine goes on where it stopped.  A live tune starts over.
-    if (loopSamples != 0) return platform::SidOk;
-    return start(std::vector<std::uint8_t>(tuneBytes), 0);
+    if (currentMode != Mode::Live) return platform::SidOk;  // the engine goes on where it stopped
+    return openEngine();
 }
 
-std::size_t TuneRender::renderUpTo(std::uint64_t end, std::size_t budget) {
-    if (loopSamples != 0) end = std::min<std::uint64_t>(end, loopSamples + kSeamSamples);
+std::size_t TuneRender::renderUpTo(std::uint64_t end, std::size_t budget, std::uint64_t playing) {
     std::size_t rendered = 0;
-    while (engine && renderedEnd() < end && rendered < budget) {
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::uint64_t>({kChunk, end - renderedEnd(), budget - rendered}));
+    while (engine && rendered < budget) {
+        if (currentMode == Mode::Kept) end = std::min<std::uint64_t>(end, loopSamples + kSeamSamples);
+        if (renderedEnd() >= end) break;
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>({kChunk, end - renderedEnd(), budget - rendered}));
         const std::size_t old = samples.size();
         samples.resize(old + n);
         engine->render(samples.data() + old, n);
         rendered += n;
-        if (loopSamples != 0 && renderedEnd() >= loopSamples + kSeamSamples) finishPass();
+
+        if (currentMode == Mode::Searching) {
+            if (const std::uint64_t period = engine->loopSamples()) {
+                keepPass(period, playing);
+            } else if (renderedEnd() > kMaxLoopSamples + kSeamSamples) {
+                goLive(playing);
+            }
+        }
+        if (currentMode == Mode::Kept && renderedEnd() >= loopSamples + kSeamSamples) finishPass();
     }
     return rendered;
 }
 
+void TuneRender::keepPass(std::uint64_t period, std::uint64_t playing) {
+    // The wrap must lie where playback has not been yet: normally the first pass's
+    // end, else as many whole passes as playback has already gone into.
+    const std::uint64_t passes = std::max<std::uint64_t>(1, (playing + period - 1) / period);
+    if (passes * period > kMaxLoopSamples) {
+        goLive(playing);
+        return;
+    }
+    loopSamples = passes * period;
+    currentMode = Mode::Kept;
+}
+
 void TuneRender::finishPass() {
-    // The samples past the end are the tune going on into its second pass; fading them
+    // The samples past the end are the tune going on into its next pass; fading them
     // into the kept beginning hides that the chips' state there is not the fresh one.
     seam.resize(kSeamSamples);
     for (std::size_t i = 0; i < kSeamSamples; ++i) {
@@ -57,32 +82,41 @@ void TuneRender::finishPass() {
     engine.reset();
 }
 
+void TuneRender::goLive(std::uint64_t playing) {
+    currentMode = Mode::Live;
+    loopSamples = 0;
+    dropBehind(playing);
+}
+
+void TuneRender::dropBehind(std::uint64_t playing) {
+    if (playing < base + kLiveWindow) return;
+    const std::uint64_t drop = std::min<std::uint64_t>(playing - base - kLiveWindow / 2, samples.size());
+    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(drop));
+    base += drop;
+}
+
 std::int16_t TuneRender::sampleAt(std::uint64_t position) const {
-    if (loopSamples == 0 || position < loopSamples) return samples[static_cast<std::size_t>(position - base)];
+    if (currentMode != Mode::Kept || position < loopSamples) return samples[static_cast<std::size_t>(position - base)];
     const std::uint64_t i = (position - loopSamples) % loopSamples;
     if (i < kSeamSamples) return seam[static_cast<std::size_t>(i)];
     return samples[static_cast<std::size_t>(i)];
 }
 
 void TuneRender::copy(std::uint64_t position, std::int16_t* out, std::size_t count) {
+    const std::uint64_t end = position + count;
+    renderUpTo(end, kUnlimited, position);
     // Past the first pass the kept pass must be whole: render all of it now.
-    const std::uint64_t need =
-        (loopSamples != 0 && position + count > loopSamples) ? loopSamples + kSeamSamples : position + count;
-    renderUpTo(need, static_cast<std::size_t>(-1));
+    if (currentMode == Mode::Kept && end > loopSamples) renderUpTo(loopSamples + kSeamSamples, kUnlimited, position);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint64_t p = position + i;
         // A tune whose engine failed part-way has nothing more: silence.
-        const bool there = (loopSamples != 0 && complete()) || (p >= base && p < renderedEnd());
+        const bool there = complete() || (p >= base && p < renderedEnd());
         out[i] = there ? sampleAt(p) : 0;
     }
-    if (loopSamples == 0 && position + count > base + kLiveWindow) {
-        // Drop what lies well behind the playback position.
-        const std::uint64_t drop = std::min<std::uint64_t>(position + count - base - kLiveWindow / 2, samples.size());
-        samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(drop));
-        base += drop;
-    }
+    if (currentMode == Mode::Live) dropBehind(end);
 }
 
 std::size_t TuneRender::renderAhead(std::uint64_t position, std::size_t lead, std::size_t budget) {
-    return renderUpTo(position + lead, budget);
+    if (currentMode == Mode::Searching) lead = std::max(lead, kSearchLead);
+    return renderUpTo(position + lead, budget, position);
 }

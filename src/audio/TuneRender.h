@@ -1,11 +1,13 @@
 #pragma once
-// A SID tune as a sequence of samples from its beginning.  The engine renders it on
-// demand, on the caller's thread, in chunks.  When the tune's song length is known
-// (the point where it starts over), one pass plus a short overlap is kept and the
-// engine is released: from then on every pass, and every restart, is only copying,
-// and the wrap from the end back to the start is a short crossfade of the tune's own
-// continuation into its fresh beginning.  Without a known length the engine renders
-// on for ever and only a small window of samples is kept.
+// A SID tune as a sequence of samples from its beginning, rendered by the engine on
+// the caller's thread, in chunks, a little ahead of where playback is.
+//
+// Once it is known where the tune starts over (its song length from a list, or found
+// by the engine while rendering), one pass plus a short overlap is kept and the engine
+// is released: from then on every pass, and every restart, is only copying, and the
+// wrap from the end back to the start is a short crossfade of the tune's own
+// continuation into its fresh beginning.  A tune whose length never shows plays live
+// for ever, keeping only a small window of samples.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,15 +17,23 @@
 
 class TuneRender {
 public:
+    static constexpr std::size_t kRate = platform::SidBackend::kSampleRate;
     // Length of the crossfade at the wrap: 50 ms.
-    static constexpr std::size_t kSeamSamples = platform::SidBackend::kSampleRate / 20;
-    // Longer song lengths than this are not kept whole (memory); they play live.
-    static constexpr std::uint64_t kMaxLoopSamples = 10ull * 60 * platform::SidBackend::kSampleRate;
+    static constexpr std::size_t kSeamSamples = kRate / 20;
+    // Longer passes than five minutes are not kept (memory); such a tune plays live.
+    static constexpr std::uint64_t kMaxLoopSamples = 5ull * 60 * kRate;
+    // While the length is still being looked for, rendering keeps this far ahead of
+    // playback, so that the second pass's first pattern change (which tells the
+    // length) is seen before playback reaches the end of the first pass.
+    static constexpr std::size_t kSearchLead = 3 * kRate;
+
+    enum class Mode { Kept, Searching, Live };
 
     // Opens the tune at its beginning; loopSamples 0 means no known length.
     // SidOk or the engine's code.
     int start(const std::vector<std::uint8_t>& tuneBytes, std::uint64_t loopSamples);
-    // Back to the tune's beginning for a new playback (the kept pass is reused).
+    // Back to the tune's beginning for a new playback: a kept (or still searched)
+    // pass serves again as it is; a live tune starts over.
     int restart();
 
     // Copies count samples starting at position (samples since the beginning) into
@@ -31,27 +41,33 @@ public:
     // between restarts.
     void copy(std::uint64_t position, std::int16_t* out, std::size_t count);
     // Renders at most budget samples so that the samples up to position + lead are
-    // ready; returns how many it rendered.
+    // ready (farther while searching); returns how many it rendered.
     std::size_t renderAhead(std::uint64_t position, std::size_t lead, std::size_t budget);
 
     const std::vector<std::uint8_t>& bytes() const { return tuneBytes; }
-    std::uint64_t loopLength() const { return loopSamples; }
+    Mode mode() const { return currentMode; }
+    // Samples of one kept pass; 0 unless the mode is Kept.
+    std::uint64_t loopLength() const { return currentMode == Mode::Kept ? loopSamples : 0; }
     // The whole pass is kept and the engine is gone.
-    bool complete() const { return loopSamples != 0 && !engine; }
-    bool engineRunning() const { return engine != nullptr; }
+    bool complete() const { return currentMode == Mode::Kept && !engine; }
 
 private:
+    int openEngine();
     std::int16_t sampleAt(std::uint64_t position) const;
-    // Renders until samples up to end (exclusive, absolute position) exist, at most
-    // budget of them.
-    std::size_t renderUpTo(std::uint64_t end, std::size_t budget);
+    // Renders until the samples before end (absolute position) exist, at most budget
+    // of them; `playing` is the next position playback will take.
+    std::size_t renderUpTo(std::uint64_t end, std::size_t budget, std::uint64_t playing);
+    void keepPass(std::uint64_t period, std::uint64_t playing);
     void finishPass();
+    void goLive(std::uint64_t playing);
+    void dropBehind(std::uint64_t playing);
     std::uint64_t renderedEnd() const { return base + samples.size(); }
 
     std::vector<std::uint8_t> tuneBytes;
     std::unique_ptr<platform::SidBackend> engine;
+    Mode currentMode = Mode::Live;
     std::uint64_t loopSamples = 0;
-    std::uint64_t base = 0;             // position of samples[0]
+    std::uint64_t base = 0;             // position of samples[0]; 0 unless live
     std::vector<std::int16_t> samples;  // rendered, from base on
     std::vector<std::int16_t> seam;     // the first samples of every pass after the first
 };

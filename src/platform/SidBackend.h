@@ -46,6 +46,14 @@ public:
     // line or a valid tune is missing.
     static std::uint32_t songLengthMs(const std::vector<std::uint8_t>& tuneBytes, const std::string& listPath);
 
+    // Where the open tune starts over, in samples, once rendering has passed that
+    // point and a little more; 0 while unknown.  Only for tunes that report their
+    // order position: this game's player writes the first voice's position in the
+    // song's order list into the unused SID register $D41D.  The length is a whole
+    // number of player calls (frames), found from the frame grid of all the tune's
+    // register writes, so it is exact to the sample.
+    std::uint64_t loopSamples() const;
+
 private:
     struct Engine;
     std::unique_ptr<Engine> engine;

@@ -22,8 +22,10 @@ inline std::vector<std::uint8_t> makeWav(std::uint32_t frames, std::uint32_t rat
 
 // A PSID v2 tune at $1000: init sets full volume and starts a sawtooth on voice 1;
 // play (every PAL frame) raises the pitch by one step, so the tune starts over after
-// 256 frames.  `startPitch` varies the tune.
-inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20) {
+// 256 frames.  `startPitch` varies the tune.  With reportsPosition, play also writes
+// its "order position" (the pitch's top three bits) into the unused register $D41D,
+// as the game's own player does.
+inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20, bool reportsPosition = false) {
     std::vector<std::uint8_t> h(0x7C, 0);
     std::memcpy(h.data(), "PSID", 4);
     h[0x05] = 2;                   // version
@@ -43,8 +45,15 @@ inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20) {
                                  0xA9, 0x21, 0x8D, 0x04, 0xD4,        // sawtooth, gate
                                  0x60};
     const std::uint8_t play[] = {0xEE, 0x40, 0x10, 0xAD, 0x40, 0x10, 0x8D, 0x01, 0xD4, 0x60};
+    const std::uint8_t playReporting[] = {0xEE, 0x40, 0x10, 0xAD, 0x40, 0x10, 0x8D, 0x01, 0xD4,  // pitch
+                                          0x4A, 0x4A, 0x4A, 0x4A, 0x4A,                          // >> 5
+                                          0x8D, 0x1D, 0xD4, 0x60};                               // $D41D
     std::memcpy(code.data(), init, sizeof init);
-    std::memcpy(code.data() + 0x20, play, sizeof play);
+    if (reportsPosition) {
+        std::memcpy(code.data() + 0x20, playReporting, sizeof playReporting);
+    } else {
+        std::memcpy(code.data() + 0x20, play, sizeof play);
+    }
     h.push_back(0x00);  // load address $1000 leads the data
     h.push_back(0x10);
     h.insert(h.end(), code.begin(), code.end());
@@ -53,5 +62,6 @@ inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20) {
 
 // 256 PAL frames of 19656 cycles at 985248 Hz: where the test tune starts over.
 inline constexpr const char* kPsidLength = "0:05.107";
+inline constexpr std::uint64_t kPsidLoopSamples = 225231;  // 256 * 19656 / 985248 * 44100, rounded
 
 }  // namespace testsupport

@@ -20,13 +20,19 @@ using Samples = std::vector<std::uint16_t>;
 // The game's file name, with its backslash.
 const char* const kTune = "data\\music.sid";
 
-// Writes the test tune as data/music.sid; with a song length, also the song-length
-// list beside it, so the player knows where the tune starts over.
-void writeTune(bool withLength, std::uint8_t startPitch = 0x20) {
+// How the player can learn where the test tune starts over.
+enum class Length {
+    Listed,    // from the song-length list beside the tune
+    Reported,  // the tune reports its order position, the engine finds the length
+    Unknown,   // neither
+};
+
+// Writes the test tune as data/music.sid, and the song-length list when Listed.
+void writeTune(Length length, std::uint8_t startPitch = 0x20) {
     std::filesystem::create_directory("data");
-    std::vector<std::uint8_t> bytes = testsupport::makePsid(startPitch);
+    std::vector<std::uint8_t> bytes = testsupport::makePsid(startPitch, length == Length::Reported);
     testsupport::writeFile("data/music.sid", bytes);
-    if (!withLength) return;
+    if (length != Length::Listed) return;
     SidTune tune(bytes.data(), static_cast<std::uint_least32_t>(bytes.size()));
     char md5[SidTune::MD5_LENGTH + 1] = {};
     tune.createMD5New(md5);
@@ -45,8 +51,8 @@ bool silent(const Samples& s) {
     return true;
 }
 
-// Both ways the tune can play: kept whole (song length known) or rendered live.
-class MusicModes : public ::testing::TestWithParam<bool> {
+// Every way the player can learn, or not learn, the tune's length.
+class MusicModes : public ::testing::TestWithParam<Length> {
 protected:
     void SetUp() override { writeTune(GetParam()); }
     testsupport::ScopedWorkDir dir;
@@ -86,8 +92,66 @@ TEST_P(MusicModes, MutingChangesTheVolumeButNotThePosition) {
     EXPECT_EQ(take(music, 4096), Samples(whole.begin() + 8192, whole.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MusicModes, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "KnownLength" : "Live"; });
+INSTANTIATE_TEST_SUITE_P(Modes, MusicModes, ::testing::Values(Length::Listed, Length::Reported, Length::Unknown),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Length::Listed: return "Listed";
+                             case Length::Reported: return "Reported";
+                             default: return "Unknown";
+                             }
+                         });
+
+struct LoopCase {
+    const char* name;
+    Length length;
+    std::uint64_t loopSamples;
+};
+
+class MusicLoops : public ::testing::TestWithParam<LoopCase> {
+protected:
+    void SetUp() override { writeTune(GetParam().length); }
+    testsupport::ScopedWorkDir dir;
+};
+
+TEST_P(MusicLoops, KeptPassLoopsForEverAfterACrossfade) {
+    MusicPlayer music;
+    music.playMusic(kTune);
+    const std::size_t loop = static_cast<std::size_t>(GetParam().loopSamples);
+    const Samples firstPass = take(music, loop);
+    const Samples secondPass = take(music, loop);
+    ASSERT_EQ(music.tune->loopLength(), loop);
+    const Samples thirdPass = take(music, loop);
+    EXPECT_TRUE(music.tune->complete());  // the engine is done: passes are copies
+    EXPECT_EQ(secondPass, thirdPass);
+    // After the crossfade every later pass is the first one again.
+    const std::size_t seam = TuneRender::kSeamSamples;
+    EXPECT_TRUE(std::equal(firstPass.begin() + seam, firstPass.end(), secondPass.begin() + seam));
+    EXPECT_FALSE(silent(Samples(secondPass.begin(), secondPass.begin() + seam)));
+    // A restart plays the kept first pass, not the crossfaded one.
+    music.playMusic(kTune);
+    EXPECT_EQ(take(music, seam), Samples(firstPass.begin(), firstPass.begin() + seam));
+}
+
+TEST_P(MusicLoops, WrapIntoTheNextPassHasNoJump) {
+    MusicPlayer music;
+    music.playMusic(kTune);
+    const std::size_t loop = static_cast<std::size_t>(GetParam().loopSamples);
+    const Samples s = take(music, loop + 64);
+    // The largest step between neighbours within the first pass bounds the step
+    // across the wrap (a sawtooth drops by its full height once a period).
+    int largest = 0;
+    for (std::size_t i = 1; i < loop; ++i) largest = std::max(largest, std::abs(int(s[i]) - int(s[i - 1])));
+    for (std::size_t i = loop - 4; i < loop + 4; ++i) {
+        EXPECT_LE(std::abs(int(s[i + 1]) - int(s[i])), largest) << "at " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, MusicLoops,
+    // The list's 5.107 s in whole samples; the reported length in whole frames.
+    ::testing::Values(LoopCase{"Listed", Length::Listed, 5107u * 44100u / 1000u},
+                      LoopCase{"Reported", Length::Reported, testsupport::kPsidLoopSamples}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class MusicTest : public ::testing::Test {
 protected:
@@ -95,7 +159,7 @@ protected:
 };
 
 TEST_F(MusicTest, MutedBeforeTheFirstPlayStartsSilent) {
-    writeTune(true);
+    writeTune(Length::Listed);
     MusicPlayer music;
     music.setMuted(true);  // nothing plays yet: only the flag counts
     music.playMusic(kTune);
@@ -111,47 +175,12 @@ TEST_F(MusicTest, MutedBeforeTheFirstPlayStartsSilent) {
     }
 }
 
-TEST_F(MusicTest, KnownLengthLoopsForEverWithTheSamePasses) {
-    writeTune(true);
-    MusicPlayer music;
-    music.playMusic(kTune);
-    const std::size_t loop = static_cast<std::size_t>(music.tune->loopLength());
-    ASSERT_EQ(loop, 5107u * 44100u / 1000u);
-    const Samples firstPass = take(music, loop);
-    const Samples secondPass = take(music, loop);
-    const Samples thirdPass = take(music, loop);
-    EXPECT_TRUE(music.tune->complete());  // the engine is done: passes are copies
-    EXPECT_EQ(secondPass, thirdPass);
-    // After the crossfade every later pass is the first one again.
-    const std::size_t seam = TuneRender::kSeamSamples;
-    EXPECT_TRUE(std::equal(firstPass.begin() + seam, firstPass.end(), secondPass.begin() + seam));
-    EXPECT_FALSE(silent(Samples(secondPass.begin(), secondPass.begin() + seam)));
-    // A restart plays the kept first pass, not the crossfaded one.
-    music.playMusic(kTune);
-    EXPECT_EQ(take(music, seam), Samples(firstPass.begin(), firstPass.begin() + seam));
-}
-
-TEST_F(MusicTest, WrapIntoTheNextPassHasNoJump) {
-    writeTune(true);
-    MusicPlayer music;
-    music.playMusic(kTune);
-    const std::size_t loop = static_cast<std::size_t>(music.tune->loopLength());
-    const Samples s = take(music, loop + 64);
-    // The largest step between neighbours within the first pass bounds the step
-    // across the wrap (a sawtooth drops by its full height once a period).
-    int largest = 0;
-    for (std::size_t i = 1; i < loop; ++i) largest = std::max(largest, std::abs(int(s[i]) - int(s[i - 1])));
-    for (std::size_t i = loop - 4; i < loop + 4; ++i) {
-        EXPECT_LE(std::abs(int(s[i + 1]) - int(s[i])), largest) << "at " << i;
-    }
-}
-
 TEST_F(MusicTest, AnotherTuneIsRenderedAfresh) {
-    writeTune(false, 0x20);
+    writeTune(Length::Unknown, 0x20);
     MusicPlayer music;
     music.playMusic(kTune);
     const Samples first = take(music, 4096);
-    writeTune(false, 0x40);
+    writeTune(Length::Unknown, 0x40);
     music.playMusic(kTune);
     EXPECT_NE(take(music, 4096), first);
 }
@@ -162,7 +191,7 @@ TEST_F(MusicTest, StopMusicTwiceOrWithoutMusicIsHarmless) {
     idle.stopMusic();
     EXPECT_FALSE(idle.playing());
 
-    writeTune(true);
+    writeTune(Length::Listed);
     MusicPlayer music;
     music.playMusic(kTune);
     music.stopMusic();
@@ -176,7 +205,7 @@ TEST_F(MusicTest, StopMusicTwiceOrWithoutMusicIsHarmless) {
 }
 
 TEST_F(MusicTest, PumpWithoutASoundCardNeverWaits) {
-    writeTune(false);
+    writeTune(Length::Unknown);
     MusicPlayer music;
     music.playMusic(kTune);
     for (int i = 0; i < 600; ++i) music.pump();  // ten seconds of logic steps
@@ -256,7 +285,7 @@ namespace {
 
 TEST(MusicRandom, RenderingLeavesTheGamesRandSequenceAlone) {
     testsupport::ScopedWorkDir dir;
-    writeTune(false);
+    writeTune(Length::Unknown);
     std::srand(3);
     const int first = std::rand();
     const int second = std::rand();
