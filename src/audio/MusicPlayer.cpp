@@ -21,6 +21,13 @@ std::string songLengthList(const std::string& tunePath) {
 
 }  // namespace
 
+std::string MusicPlayer::keptPassFile(const std::string& tunePath) {
+    const std::size_t dot = tunePath.find_last_of('.');
+    const std::size_t slash = tunePath.find_last_of('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? tunePath.substr(0, dot) : tunePath) + ".pcm";
+}
+
 void MusicPlayer::setExitHandler(ExitHandler handler) { exitHandler = handler ? handler : &exitProgram; }
 
 MusicPlayer::MusicPlayer() = default;
@@ -60,13 +67,16 @@ void MusicPlayer::playMusic(const std::string& fileName) {
     if (tune && tune->bytes() == bytes) {
         if (!checkResult(tune->restart())) return;
     } else {
-        // The song length tells where the tune starts over.
-        const std::uint64_t loop = std::uint64_t{platform::SidBackend::songLengthMs(bytes, songLengthList(path))} *
-                                   platform::SidBackend::kSampleRate / 1000;
         tune = std::make_unique<TuneRender>();
-        const int r = tune->start(bytes, loop);
-        if (r != platform::SidOk) tune.reset();
-        if (!checkResult(r)) return;
+        // The build renders the game's tune ahead; any other tune is rendered here,
+        // its song length (where it starts over) from the list if it has one.
+        if (!tune->load(bytes, keptPassFile(path))) {
+            const std::uint64_t loop = std::uint64_t{platform::SidBackend::songLengthMs(bytes, songLengthList(path))} *
+                                       platform::SidBackend::kSampleRate / 1000;
+            const int r = tune->start(bytes, loop);
+            if (r != platform::SidOk) tune.reset();
+            if (!checkResult(r)) return;
+        }
     }
     active = true;
 

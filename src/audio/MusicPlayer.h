@@ -8,7 +8,10 @@
 //
 // Everything happens on the main thread: pump(), called once per logic step, hands
 // the stream every buffer it has free (never waiting for one) and renders a little
-// ahead of the playback position.
+// ahead of the playback position.  Emulating the SID costs about a sixth of a core,
+// so the tune is emulated only until one pass of it is kept (TuneRender); the build
+// keeps the game's own tune beforehand (data/music.pcm), so that normally the
+// emulation never runs in the game at all.
 #include <allegro.h>
 
 #include <cstddef>
@@ -60,6 +63,9 @@ public:
     // The stream the tune plays on; null when nothing plays or there is no sound.
     AUDIOSTREAM* stream = nullptr;
     bool muted = false;
+
+    // Where the build leaves the tune's kept pass: "data/music.sid" -> "data/music.pcm".
+    static std::string keptPassFile(const std::string& tunePath);
 
     // What ends the program after the error box; exit() unless a test replaces it.
     using ExitHandler = void (*)(int code);

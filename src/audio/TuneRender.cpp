@@ -1,6 +1,10 @@
 #include "audio/TuneRender.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Paths.h"
 
 namespace {
 // Samples rendered per engine call: about 23 ms of tune, a few ms of work.
@@ -15,6 +19,78 @@ int TuneRender::start(const std::vector<std::uint8_t>& bytes_, std::uint64_t loo
     loopSamples = loopSamples_ <= kMaxLoopSamples ? loopSamples_ : 0;
     currentMode = loopSamples != 0 ? Mode::Kept : Mode::Searching;
     return openEngine();
+}
+
+// The kept pass on disk (little-endian): "KZTUNE1\n", the sample rate, the seam's
+// length, the pass's length, the tune file's size and its FNV-1a hash, then the
+// pass and the seam as 16-bit samples.  Anything that does not fit is not used.
+namespace {
+
+constexpr char kMagic[8] = {'K', 'Z', 'T', 'U', 'N', 'E', '1', '\n'};
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 8 + 8 + 8;
+
+std::uint64_t fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+void put(std::vector<std::uint8_t>& out, std::uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint64_t get(const std::uint8_t* p, int size) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v |= std::uint64_t{p[i]} << (8 * i);
+    return v;
+}
+
+void putSamples(std::vector<std::uint8_t>& out, const std::vector<std::int16_t>& s) {
+    for (std::int16_t v : s) put(out, static_cast<std::uint16_t>(v), 2);
+}
+
+}  // namespace
+
+bool TuneRender::save(const std::string& path) const {
+    if (!complete()) return false;
+    std::vector<std::uint8_t> out(kMagic, kMagic + 8);
+    put(out, kRate, 4);
+    put(out, kSeamSamples, 4);
+    put(out, loopSamples, 8);
+    put(out, tuneBytes.size(), 8);
+    put(out, fnv1a(tuneBytes), 8);
+    putSamples(out, samples);
+    putSamples(out, seam);
+    return platform::replaceFileAtomically(path, out.data(), out.size());
+}
+
+bool TuneRender::load(const std::vector<std::uint8_t>& bytes_, const std::string& path) {
+    std::vector<std::uint8_t> in;
+    if (!platform::readWholeFile(path, in) || in.size() < kHeaderBytes) return false;
+    const std::uint8_t* h = in.data();
+    const std::uint64_t loop = get(h + 16, 8);
+    const bool fits = std::memcmp(h, kMagic, 8) == 0 && get(h + 8, 4) == kRate && get(h + 12, 4) == kSeamSamples &&
+                      loop >= kSeamSamples && loop <= kMaxLoopSamples && get(h + 24, 8) == bytes_.size() &&
+                      get(h + 32, 8) == fnv1a(bytes_) && in.size() == kHeaderBytes + 2 * (loop + kSeamSamples);
+    if (!fits) return false;
+
+    tuneBytes = bytes_;
+    engine.reset();
+    currentMode = Mode::Kept;
+    loopSamples = loop;
+    base = 0;
+    samples.resize(static_cast<std::size_t>(loop));
+    seam.resize(kSeamSamples);
+    std::size_t at = kHeaderBytes;
+    for (auto& v : samples) {
+        v = static_cast<std::int16_t>(get(h + at, 2));
+        at += 2;
+    }
+    for (auto& v : seam) {
+        v = static_cast<std::int16_t>(get(h + at, 2));
+        at += 2;
+    }
+    return true;
 }
 
 int TuneRender::openEngine() {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/SidBackend.h"
@@ -32,6 +33,12 @@ public:
     // Opens the tune at its beginning; loopSamples 0 means no known length.
     // SidOk or the engine's code.
     int start(const std::vector<std::uint8_t>& tuneBytes, std::uint64_t loopSamples);
+    // Takes the kept pass of exactly these tune bytes from a file written by save();
+    // false (nothing changed) when the file is missing, damaged or of another tune.
+    bool load(const std::vector<std::uint8_t>& tuneBytes, const std::string& path);
+    // Writes the kept pass; only once it is complete.  False when it cannot.
+    bool save(const std::string& path) const;
+
     // Back to the tune's beginning for a new playback: a kept (or still searched)
     // pass serves again as it is; a live tune starts over.
     int restart();

@@ -28,28 +28,28 @@ public:
         frameMs = frameMs_;
         writes.clear();
         firstTurn = secondTurn = Interval{};
-        havePrevious = false;
+        // The chip starts with every register 0: a write in the very first block
+        // (the player's first call may come that soon) is a change like any other.
+        std::memset(previous, 0, sizeof previous);
+        previousMs = 0;
         loopFrames = 0;
     }
 
     // After each rendered block: the registers and the emulated time now.
     void poll(const std::uint8_t* regs, std::uint32_t nowMs) {
         if (frameMs <= 0 || loopFrames != 0) return;
-        if (havePrevious) {
-            const Interval when{previousMs, nowMs};
-            if (std::memcmp(regs, previous, 0x19) != 0 || regs[kPositionReg] != previous[kPositionReg]) {
-                if (writes.size() < kMaxWrites) writes.push_back(when);
-            }
-            // The first voice leaves the first pattern of its order list: once in the
-            // first pass, once in the second.
-            if (previous[kPositionReg] == 0 && regs[kPositionReg] == 1) {
-                if (!firstTurn.valid()) firstTurn = when;
-                else if (!secondTurn.valid()) findLoop(when);
-            }
+        const Interval when{previousMs, nowMs};
+        if (std::memcmp(regs, previous, 0x19) != 0 || regs[kPositionReg] != previous[kPositionReg]) {
+            if (writes.size() < kMaxWrites) writes.push_back(when);
+        }
+        // The first voice leaves the first pattern of its order list: once in the
+        // first pass, once in the second.
+        if (previous[kPositionReg] == 0 && regs[kPositionReg] == 1) {
+            if (!firstTurn.valid()) firstTurn = when;
+            else if (!secondTurn.valid()) findLoop(when);
         }
         std::memcpy(previous, regs, sizeof previous);
         previousMs = nowMs;
-        havePrevious = true;
     }
 
     std::uint64_t frames() const { return loopFrames; }
@@ -100,7 +100,6 @@ private:
     Interval firstTurn, secondTurn;
     std::uint8_t previous[32] = {};
     std::uint32_t previousMs = 0;
-    bool havePrevious = false;
     std::uint64_t loopFrames = 0;
 };
 

@@ -24,7 +24,8 @@ inline std::vector<std::uint8_t> makeWav(std::uint32_t frames, std::uint32_t rat
 // play (every PAL frame) raises the pitch by one step, so the tune starts over after
 // 256 frames.  `startPitch` varies the tune.  With reportsPosition, play also writes
 // its "order position" (the pitch's top three bits) into the unused register $D41D,
-// as the game's own player does.
+// as the game's own player does.  Code at $1000 (init) and $1020 (play), the pitch
+// at $1040, the reporting tune's frame counter at $1041.
 inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20, bool reportsPosition = false) {
     std::vector<std::uint8_t> h(0x7C, 0);
     std::memcpy(h.data(), "PSID", 4);
@@ -36,7 +37,7 @@ inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20, bool r
     h[0x11] = 1;                   // start song 1
     std::memcpy(h.data() + 0x16, "Kazeru test tune", 16);
     h[0x77] = 0x14;                // PAL, 6581
-    std::vector<std::uint8_t> code(0x41, 0);
+    std::vector<std::uint8_t> code(0x42, 0);
     const std::uint8_t init[] = {0xA9, 0x0F, 0x8D, 0x18, 0xD4,        // volume 15
                                  0xA9, 0x09, 0x8D, 0x05, 0xD4,        // attack/decay
                                  0xA9, 0xF0, 0x8D, 0x06, 0xD4,        // sustain/release
@@ -45,9 +46,13 @@ inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20, bool r
                                  0xA9, 0x21, 0x8D, 0x04, 0xD4,        // sawtooth, gate
                                  0x60};
     const std::uint8_t play[] = {0xEE, 0x40, 0x10, 0xAD, 0x40, 0x10, 0x8D, 0x01, 0xD4, 0x60};
-    const std::uint8_t playReporting[] = {0xEE, 0x40, 0x10, 0xAD, 0x40, 0x10, 0x8D, 0x01, 0xD4,  // pitch
-                                          0x4A, 0x4A, 0x4A, 0x4A, 0x4A,                          // >> 5
-                                          0x8D, 0x1D, 0xD4, 0x60};                               // $D41D
+    // Reporting: a frame counter from 0 of its own at $1041; the pitch is the counter
+    // plus startPitch, the position the counter's top three bits (0 at the start, as
+    // the game's player has it).
+    const std::uint8_t playReporting[] = {0xEE, 0x41, 0x10, 0xAD, 0x41, 0x10,  // counter + 1
+                                          0x18, 0x69, startPitch, 0x8D, 0x01, 0xD4,  // + pitch
+                                          0xAD, 0x41, 0x10, 0x4A, 0x4A, 0x4A, 0x4A, 0x4A,  // >> 5
+                                          0x8D, 0x1D, 0xD4, 0x60};                 // $D41D
     std::memcpy(code.data(), init, sizeof init);
     if (reportsPosition) {
         std::memcpy(code.data() + 0x20, playReporting, sizeof playReporting);

@@ -298,3 +298,81 @@ TEST(MusicRandom, RenderingLeavesTheGamesRandSequenceAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// One pass of the reporting test tune kept as the build keeps the game's.
+std::vector<std::uint8_t> keptPassFile(std::uint8_t startPitch = 0x20) {
+    TuneRender render;
+    EXPECT_EQ(render.start(testsupport::makePsid(startPitch, true), 0), platform::SidOk);
+    render.renderAhead(0, TuneRender::kMaxLoopSamples + TuneRender::kSeamSamples, static_cast<std::size_t>(-1));
+    EXPECT_TRUE(render.complete());
+    EXPECT_TRUE(render.save("pass.pcm"));
+    std::vector<std::uint8_t> bytes = testsupport::readFile("pass.pcm");
+    std::filesystem::remove("pass.pcm");
+    return bytes;
+}
+
+// Two and a half passes, as a player that renders the tune itself plays them.
+Samples renderedItself(std::size_t count) {
+    std::filesystem::rename("data/music.pcm", "data/aside.pcm");
+    MusicPlayer music;
+    music.playMusic(kTune);
+    Samples s = take(music, count);
+    std::filesystem::rename("data/aside.pcm", "data/music.pcm");
+    return s;
+}
+
+TEST(MusicKeptPass, FileFromTheBuildIsPlayedWithoutEmulation) {
+    testsupport::ScopedWorkDir dir;
+    writeTune(Length::Reported);
+    testsupport::writeFile("data/music.pcm", keptPassFile());
+    const std::size_t count = testsupport::kPsidLoopSamples * 5 / 2;
+    MusicPlayer music;
+    music.playMusic(kTune);
+    EXPECT_TRUE(music.tune->complete());
+    EXPECT_EQ(music.tune->loopLength(), testsupport::kPsidLoopSamples);
+    const Samples kept = take(music, count);
+    const Samples itself = renderedItself(count);
+    const auto diff = std::mismatch(kept.begin(), kept.end(), itself.begin());
+    EXPECT_TRUE(diff.first == kept.end()) << "first difference at " << (diff.first - kept.begin());
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(std::vector<std::uint8_t>& file);
+};
+
+class MusicKeptPassDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(MusicKeptPassDamage, FileThatDoesNotFitIsIgnored) {
+    testsupport::ScopedWorkDir dir;
+    writeTune(Length::Reported);
+    std::vector<std::uint8_t> file = keptPassFile();
+    GetParam().damage(file);
+    testsupport::writeFile("data/music.pcm", file);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    EXPECT_FALSE(music.tune->complete());  // rendering itself
+    EXPECT_EQ(take(music, 50000), renderedItself(50000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MusicKeptPassDamage,
+    ::testing::Values(DamageCase{"Empty", [](std::vector<std::uint8_t>& f) { f.clear(); }},
+                      DamageCase{"HeaderOnly", [](std::vector<std::uint8_t>& f) { f.resize(40); }},
+                      DamageCase{"OneByteShort", [](std::vector<std::uint8_t>& f) { f.pop_back(); }},
+                      DamageCase{"OneByteLonger", [](std::vector<std::uint8_t>& f) { f.push_back(0); }},
+                      DamageCase{"OtherMagic", [](std::vector<std::uint8_t>& f) { f[0] = 'X'; }},
+                      DamageCase{"OtherRate", [](std::vector<std::uint8_t>& f) { f[8] ^= 1; }},
+                      DamageCase{"HugeLength", [](std::vector<std::uint8_t>& f) { f[23] = 0x7F; }},
+                      DamageCase{"OtherTune", [](std::vector<std::uint8_t>& f) { f = keptPassFile(0x40); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MusicKeptPass, FileNameFollowsTheTune) {
+    EXPECT_EQ(MusicPlayer::keptPassFile("data/music.sid"), "data/music.pcm");
+    EXPECT_EQ(MusicPlayer::keptPassFile("music"), "music.pcm");
+    EXPECT_EQ(MusicPlayer::keptPassFile("a.b/music"), "a.b/music.pcm");
+}
+
+}  // namespace
