@@ -49,7 +49,7 @@ HAT   = $a6
 instWave        !byte $41,  $41,  $41,  $21,  $11,  $81,  $81
 instAD          !byte $08,  $55,  $09,  $07,  $08,  $04,  $02
 instSR          !byte $66,  $a9,  $40,  $00,  $00,  $00,  $00
-instPulse       !byte $06,  $08,  $03,  $00,  $00,  $00,  $00
+instPulse       !byte $06,  $08,  $07,  $00,  $00,  $00,  $00
 instHardRestart !byte 1,    0,    1,    1,    1,    1,    1
 instVibrato     !byte 0,    1,    0,    0,    0,    0,    0
 instVibDelay    !byte 0,    10,   0,    0,    0,    0,    0
