@@ -58,14 +58,16 @@ void paintVolcano(Image& img) {
     forEachPixel(img, 0, static_cast<int>(kPeakY), 420, kHorizon, [&](int x, int y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         if (fy < volcanoTop(fx)) return;
-        const float light = smoothstep(-4, 30, fx - kPeakX - (fy - kPeakY) * 0.3f);
+        const float light = smoothstep(-4, 12, fx - kPeakX - 2 + 3 * std::sin(fy * 0.3f));
         const bool lit = light > 0.5f;
         // Gullies running down the slopes.
         const float gully = fbm(fx / 5.0f, fy / 40.0f, 11, 3);
         Rgb rock = mix(rgb(62, 42, 92), rgb(100, 56, 100), light);
         rock = scale(rock, 0.90f + 0.20f * gully);
         const float snowLine = kPeakY + 16 + 3 * std::sin((fx - kPeakX) * 0.5f) + 5 * fbm(fx / 5, 0, 12, 2);
-        const bool streak = fy < snowLine + 12 && fbm(fx / 2.5f, fy / 14.0f, 13, 2) > 0.6f + (fy - snowLine) * 0.02f;
+        // Snow running down the gullies, longer in some than in others.
+        const float gullyLength = 24 * std::pow(valueNoise(fx / 1.6f, 0.5f, 15), 2.2f);
+        const bool streak = fy < snowLine + gullyLength;
         if (fy < snowLine || streak) rock = lit ? rgb(252, 222, 214) : rgb(172, 154, 206);
         // The western sky catches the eastern slope's edge.
         if (fy < volcanoTop(fx - 1) || fy < volcanoTop(fx + 1) - 1)
@@ -168,11 +170,17 @@ void paintLake(Image& img, const Image& distant, int frame) {
         // Swells parallel to the shore roll towards the viewer; cross ripples wander.
         const float swell = std::sin(260 * z + 2 * t + 0.9f * std::sin(0.019f * fx + 9 * z - t));
         const float ripple = std::sin(0.06f * fx * (0.5f + u) + 120 * z - 3 * t);
-        const float dx = (1.0f + 6.0f * u) * (0.6f * swell + 0.4f * ripple);
+        const float dx = (1.0f + 12.0f * u) * (0.6f * swell + 0.4f * ripple);
         const float dy = (0.6f + 3.0f * u) * swell;
         const int sx = x + static_cast<int>(std::lround(dx));
-        const int sy = std::clamp(2 * kHorizon - 1 - y + static_cast<int>(std::lround(dy)), 0, kHorizon - 1);
-        Rgb c = scale(distant.at(sx, sy), 0.84f + 0.08f * swell);
+        // The mirror image, a little foreshortened and smeared by the ripples.
+        const float mirrorY = kHorizon - 1 - (y - kHorizon) * 0.8f + dy;
+        Rgb mirrored{};
+        for (const float spread : {-2.0f, 0.0f, 2.0f}) {
+            const int sy = std::clamp(static_cast<int>(std::lround(mirrorY + spread * u)), 0, kHorizon - 1);
+            mirrored = add(mirrored, scale(distant.at(sx, sy), 1.0f / 3));
+        }
+        Rgb c = scale(mirrored, 0.84f + 0.08f * swell);
         c = mix(c, rgb(18, 20, 48), 0.10f + 0.55f * u);
         // Glitter on the sun's path: short bright dashes on the swells.
         const float path = 12 + 84 * std::pow(u, 1.1f);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "datagen/FighterArt.h"
 #include "datagen/StageArt.h"
 
 using namespace stageart;
@@ -17,18 +18,28 @@ void save(const std::string& path, BITMAP* b) {
     if (save_bmp(path.c_str(), b, nullptr) != 0) std::fprintf(stderr, "cannot write %s\n", path.c_str());
 }
 
-// A plain figure of a fighter's size standing on the floor line, for scale.
-void standIn(BITMAP* target, int x, int tone) {
-    const int c = makecol32(tone, tone, tone), dark = makecol32(40, 30, 40);
-    circlefill(target, x + 55, 296, 10, dark);
-    circlefill(target, x + 55, 296, 9, makecol32(220, 170, 130));
-    rectfill(target, x + 40, 306, x + 70, 350, dark);
-    rectfill(target, x + 41, 307, x + 69, 349, c);
-    rectfill(target, x + 40, 336, x + 70, 340, makecol32(0, 255, 0));
-    rectfill(target, x + 40, 350, x + 52, 389, dark);
-    rectfill(target, x + 58, 350, x + 70, 389, dark);
-    rectfill(target, x + 41, 351, x + 51, 388, c);
-    rectfill(target, x + 59, 351, x + 69, 388, c);
+// The standing fighter (picture 16) on the floor, tinted as the game tints it; the
+// white one faces right, mirrored as the game draws it.
+void standingFighter(BITMAP* target, int x, bool red) {
+    for (const fighter::Frame& f : fighter::storyboard()) {
+        if (f.number != 16) continue;
+        BITMAP* p = fighter::toBitmap(fighter::drawPicture(f));
+        if (red)
+            for (int y = 0; y < p->h; ++y)
+                for (int px = 0; px < p->w; ++px) {
+                    const int c = getpixel(p, px, y);
+                    if (c == makecol32(206, 206, 206)) putpixel(p, px, y, makecol32(226, 70, 56));
+                    else if (c == makecol32(137, 137, 137)) putpixel(p, px, y, makecol32(150, 34, 34));
+                    else if (c == makecol32(0, 255, 0)) putpixel(p, px, y, makecol32(40, 30, 30));
+                }
+            else
+                for (int y = 0; y < p->h; ++y)
+                    for (int px = 0; px < p->w; ++px)
+                        if (getpixel(p, px, y) == makecol32(0, 255, 0)) putpixel(p, px, y, makecol32(250, 250, 250));
+        if (red) draw_sprite(target, p, x, 284);
+        else draw_sprite_h_flip(target, p, x, 284);
+        destroy_bitmap(p);
+    }
 }
 
 BITMAP* enlarge(BITMAP* b, int f) {
@@ -87,8 +98,8 @@ int main(int argc, char** argv) {
     line(frame.get(), 305, 115, 305, 115 + 24, makecol32(0, 0, 0));
     BitmapPtr sensei = makeSensei(0);
     draw_sprite(frame.get(), sensei.get(), kSenseiX, kSenseiY);
-    standIn(frame.get(), 150, 206);
-    standIn(frame.get(), 380, 190);
+    standingFighter(frame.get(), 150, false);
+    standingFighter(frame.get(), 360, true);
     BitmapPtr stars = makeKnockoutStars(3);
     draw_sprite(frame.get(), stars.get(), 180, 275);
     save(out + "/stage_preview.bmp", frame.get());
