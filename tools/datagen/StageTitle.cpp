@@ -139,7 +139,7 @@ constexpr float kSunX = 320, kSunY = 190, kSunR = 104;
 Mask fistShape() {
     Mask m;
     // Four curled fingers side by side, the middle one highest.
-    static const float tops[4] = {152, 142, 146, 158};
+    static const float tops[4] = {166, 158, 160, 170};
     for (int i = 0; i < 4; ++i) {
         const float x0 = 250 + i * 34.0f, x1 = x0 + 33;
         m.disc(x0 + 16.5f, tops[i] + 16, 16.5f);
@@ -168,14 +168,18 @@ void paintFist(Image& img) {
     });
     // Creases: between the fingers, across the middle joints, round the thumb.
     const Rgb crease = rgb(34, 12, 20), knuckle = rgb(140, 64, 52);
-    static const float tops[4] = {152, 142, 146, 158};
+    static const float tops[4] = {166, 158, 160, 170};
     for (int i = 0; i < 4; ++i) {
         const float x0 = 250 + i * 34.0f;
         if (i > 0) forEachPixel(img, static_cast<int>(x0) - 1, static_cast<int>(tops[i] + 10), static_cast<int>(x0) + 1, 204,
                                 [&](int x, int y) { img.set(x, y, crease); });
-        const int joint = static_cast<int>(tops[i] + 34);
+        // The middle joint folds the finger towards the palm: a crease and the
+        // fingertip's pad below it.
+        const int joint = static_cast<int>(tops[i] + 22);
         forEachPixel(img, static_cast<int>(x0) + 5, joint, static_cast<int>(x0) + 29, joint + 2,
                      [&](int x, int y) { img.set(x, y, crease); });
+        forEachPixel(img, static_cast<int>(x0) + 6, joint + 2, static_cast<int>(x0) + 28, joint + 5,
+                     [&](int x, int y) { img.set(x, y, rgb(118, 52, 46)); });
         forEachPixel(img, static_cast<int>(x0) + 8, static_cast<int>(tops[i] + 5), static_cast<int>(x0) + 25,
                      static_cast<int>(tops[i] + 8), [&](int x, int y) { img.set(x, y, knuckle); });
     }
