@@ -416,6 +416,7 @@ TEST(FighterPictures, WritesStageScenes) {
         blit(stage.get(), frame.get(), 0, 0, 0, 0, stage->w, stage->h);
         for (const Shown& s : scenes[i]) {
             BITMAP* b = fighter::tintedPicture(all.at(s.picture), s.red);
+            ASSERT_NE(b, nullptr);
             const int y = s.y >= 0 ? s.y : -s.y - b->h;
             if (s.facingRight) draw_sprite_h_flip(frame.get(), b, s.x, y);
             else draw_sprite(frame.get(), b, s.x, y);

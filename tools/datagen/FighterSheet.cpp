@@ -25,6 +25,7 @@ int col(Rgb c) { return makecol32(c.r, c.g, c.b); }
 // The picture with its gi and belt colours replaced, pixel by pixel, as the game does.
 BITMAP* tinted(const Picture& p, const Tint& t) {
     BITMAP* b = toBitmap(p);
+    if (!b) return nullptr;
     for (int y = 0; y < b->h; ++y) {
         for (int x = 0; x < b->w; ++x) {
             const int c = getpixel(b, x, y);
@@ -46,6 +47,7 @@ const Picture* find(const std::vector<Picture>& all, int number) {
 // hit box outlined where it lies in the drawn picture.
 void place(BITMAP* sheet, const Picture& p, const Tint& t, int x, int y, bool mirrored) {
     BITMAP* b = tinted(p, t);
+    if (!b) return;
     if (mirrored) draw_sprite_h_flip(sheet, b, x, y);
     else draw_sprite(sheet, b, x, y);
     if (p.boxed) {
