@@ -165,8 +165,8 @@ TEST(FighterPictures, UseOnlyThePaletteWithExactGiAndBelt) {
         EXPECT_GE(count[kBelt], 10) << "picture " << n;
         EXPECT_GT(count[kMagenta], p->w * p->h / 3) << "picture " << n;
     }
-    // Magenta, the two gi tones, the belt, and outline, skin, skin shade and hair.
-    EXPECT_EQ(all.size(), 8u);
+    // Magenta, the two gi tones, the belt, and outline, skin, skin shade, hair and its sheen.
+    EXPECT_EQ(all.size(), 9u);
     EXPECT_TRUE(all.count(kMagenta) && all.count(kGiLight) && all.count(kGiShadow) && all.count(kBelt));
     for (const Colour& c : all) {
         // The other colours are far from the four with meaning: no near-miss that a

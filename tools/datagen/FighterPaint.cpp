@@ -216,6 +216,12 @@ Part headPart(const Skeleton& s, const Pose& pose) {
     fringe.cutNormal = s.headUp;
     fringe.cutOffset = 3.2;
     p.push_back(fringe);
+    // A sheen on the crown, where the evening light catches the hair.
+    Shape sheen = circle(c + s.headUp * 5.0 + s.headFront * 0.2, 2.6, HairLight);
+    sheen.cut = true;
+    sheen.cutNormal = s.headUp;
+    sheen.cutOffset = 0.2;
+    p.push_back(sheen);
     p.push_back(circle(c - s.headFront * 0.8 - s.headUp * 0.8, 1.5, SkinShade));  // ear
     p.push_back(circle(c + s.headFront * 4.2 + s.headUp * 0.9, 0.75, Outline));     // eye
     return p;

@@ -9,7 +9,7 @@
 namespace fighter {
 
 // What a pixel shows; turned into real colours only at the very end.
-enum Ink : std::uint8_t { Clear, Outline, Skin, SkinShade, Hair, GiLight, GiShadow, Belt };
+enum Ink : std::uint8_t { Clear, Outline, Skin, SkinShade, Hair, HairLight, GiLight, GiShadow, Belt };
 
 struct InkCanvas {
     int w = 0;

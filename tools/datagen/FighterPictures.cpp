@@ -78,6 +78,7 @@ Rgb inkColour(std::uint8_t ink) {
         case Skin: return {234, 178, 130};
         case SkinShade: return {184, 120, 88};
         case Hair: return {70, 44, 36};
+        case HairLight: return {118, 78, 56};
         case GiLight: return kGiLight;
         case GiShadow: return kGiShadow;
         case Belt: return kBeltGreen;
