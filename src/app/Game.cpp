@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "combat/PlayerControl.h"
 #include "platform/Tick.h"
 #include "platform/Window.h"
 
@@ -44,17 +45,27 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     // 9. Blood.
     blood = std::make_unique<BloodEffect>(backBuffer);
 
-    // 10. Score popups.
+    // 10. The floating point numbers.
+    popups = std::make_unique<ScorePopupList>(backBuffer, fixedsys());
 
     // 11. The mouse pointer.
     mouseCursor.reset(loader->loadBitmap("gfx\\mouse_normal.bmp"));
 
-    // 12. Scoreboards.  13. Hit boxes.
+    // 12. The two scoreboards.
+    whiteBoard = std::make_unique<Scoreboard>(fixedsys(), backBuffer, 10, 0, "WHITE", makecol(230, 230, 230),
+                                              loader.get());
+    redBoard = std::make_unique<Scoreboard>(fixedsys(), backBuffer, 200, 0, "RED", makecol(230, 0, 0), loader.get());
+
+    // 13. The hit boxes, from the graphics archive that is open now.
+    hitBoxes = std::make_unique<BoxData>(loader.get());
 
     // 14. The sensei.
     sensei = std::make_unique<Sensei>(backBuffer, fixedsys(), loader.get());
 
-    // 15. WHITE.  16. RED.  17. Music.
+    // 15-16. WHITE, then RED, and the referee between them.
+    createFighters();
+
+    // 17. Music.
 
     // 18. The title's pictures.
     fistPicture.reset(loader->loadBitmap("gfx\\fist.bmp"));
@@ -91,12 +102,20 @@ Game::~Game() {
     settings->write();
     settings.reset();
 
-    // 3. The owned objects, in this order.
+    // 3. The owned objects, in this order (the referee first: it refers to the
+    // fighters and the boards).
+    referee.reset();
+    popups.reset();
     highScores.reset();
     worm.reset();
     bird.reset();
     menuBar.reset();
+    whiteBoard.reset();
+    redBoard.reset();
     knockoutStars.reset();
+    hitBoxes.reset();
+    whiteFighter.reset();
+    redFighter.reset();
     sensei.reset();
     blood.reset();
     sceneAnim1.reset();
@@ -142,10 +161,13 @@ void Game::update() {
     // 6. The bout's per-step work.
     if (state == Bout) {
         if (settings->bloodyGore) blood->update();
-        if (nextBoutPending) startBout(false);
+        redThinks();
+        popups->update();
+        if (!whiteFighter->saluting && nextBoutPending) startBout(false);
     }
 
-    // 7. The demo's next move.
+    // 7. The demo's next move, once RED stands.
+    if (state == Demo) nextDemoMove();
 
     needsRedraw = true;
 }
@@ -175,9 +197,10 @@ void Game::animationStep() {
     stepStageLife();
     switch (state) {
     case Bout:
-        knockoutStars->nextFrame();
+        boutAnimationStep();
         break;
     case Demo:
+        redFighter->step();
         break;
     case Title:
         ++titleSteps;
@@ -219,6 +242,7 @@ void Game::handleInput() {
         startBout(true);
         return;
     }
+    if (state == Bout) readFighterKeys(*whiteFighter);
 }
 
 void Game::handleMenuCommand() {
@@ -229,9 +253,16 @@ void Game::handleMenuCommand() {
     menuBar->open = false;
 }
 
-void Game::startBout(bool /*newGame*/) {
+void Game::startBout(bool newGame) {
     blood->clear();
     sensei->stopTalking();
+    popups->clear();
+    whiteFighter->reset(1, 120, newGame);
+    redFighter->reset(0, screenW() - 218, newGame);
+    if (newGame) {
+        whiteBoard->reset();
+        redBoard->reset();
+    }
     state = Bout;
     nextBoutPending = false;
 }
@@ -239,6 +270,9 @@ void Game::startBout(bool /*newGame*/) {
 void Game::startDemo() {
     blood->clear();
     sensei->stopTalking();
+    // RED comes in from beyond the right edge; WHITE is kept out of play.
+    redFighter->setX(screenW() + 10);
+    whiteFighter->setHit(true);
     state = Demo;
 }
 

@@ -10,6 +10,9 @@
 
 #include "app/GameState.h"
 #include "app/Settings.h"
+#include "combat/BoxData.h"
+#include "combat/Fighter.h"
+#include "combat/Referee.h"
 #include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
 #include "resources/AllegroPtr.h"
@@ -20,6 +23,8 @@
 #include "scene/Sensei.h"
 #include "scene/Spider.h"
 #include "scene/Worm.h"
+#include "scene/ScorePopupList.h"
+#include "scene/Scoreboard.h"
 
 class Game {
 public:
@@ -64,6 +69,7 @@ public:
     GameState state = IntroFadeIn;
     std::unique_ptr<BloodEffect> blood;
     std::unique_ptr<HighScoreTable> highScores;
+    std::unique_ptr<ScorePopupList> popups;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Bird> bird;
     std::unique_ptr<Worm> worm;
@@ -73,7 +79,14 @@ public:
     std::unique_ptr<Anim> sceneAnim1;
     std::unique_ptr<Anim> sceneAnim2;
     std::unique_ptr<Anim> sceneAnim3;
+    std::unique_ptr<Scoreboard> whiteBoard;
+    std::unique_ptr<Scoreboard> redBoard;
+    std::unique_ptr<BoxData> hitBoxes;
+    std::unique_ptr<Fighter> redFighter;
+    std::unique_ptr<Fighter> whiteFighter;
     std::unique_ptr<Anim> knockoutStars;
+    // The rules of the bout, applied to the two fighters and their boards.
+    std::unique_ptr<Referee> referee;
     BITMAP* backBuffer = nullptr;
     BitmapPtr background;
     BitmapPtr fistPicture;
@@ -93,6 +106,16 @@ private:
     void leaveTitle();
     std::unique_ptr<Anim> loadLoopingAnim(const char* pattern, int count);
     bool setDisplayMode(bool fullScreenMode);
+
+    // The bout (GameBout.cpp): fighters and referee, the bout's animation step, the
+    // referee's verdict, RED's decisions, the fighters' layer of the frame.
+    void createFighters();
+    void boutAnimationStep();
+    void judge();
+    void endGame();
+    void redThinks();
+    void nextDemoMove();
+    void drawFighters();
 
     // Frame composition (GameDraw.cpp) and the intro screens (Intro.cpp).
     void drawIntroFadeIn();

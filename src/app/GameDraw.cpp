@@ -1,6 +1,8 @@
 // Composition of one frame in the back buffer, by state, and its copy to the screen.
 #include "app/Game.h"
 
+#include <cstdlib>
+
 namespace {
 const char* const kDemoPrompt = "PRESS F1 TO BEGIN, ESC TO ACCESS MENU";
 }
@@ -82,6 +84,7 @@ void Game::drawMenuAndPointer() {
 void Game::drawDemoFrame() {
     drawStageLayers();
     sensei->draw();
+    redFighter->draw();
     textout_ex(backBuffer, fixedsys(), kDemoPrompt, 3, 0, makecol(255, 255, 0), -1);
     drawMenuAndPointer();
 }
@@ -89,9 +92,19 @@ void Game::drawDemoFrame() {
 void Game::drawBoutFrame() {
     drawStageLayers();
     sensei->draw();
+    drawFighters();
+    whiteBoard->draw();
+    redBoard->draw();
     if (settings->bloodyGore) blood->draw();
     textprintf_ex(backBuffer, fixedsys(), screenW() - 70, 0, makecol(189, 0, 189), -1, "TIME: %d", elapsedSeconds);
+    popups->draw();
     drawMenuAndPointer();
+    if (menuBar->open) {
+        // On the open bar: WHITE's picture cursor and the fighters' distance.
+        const int cursor = whiteFighter->sequence ? static_cast<int>(whiteFighter->sequence->index) : 0;
+        const int distance = std::abs(whiteFighter->centreX() - redFighter->centreX());
+        textprintf_ex(backBuffer, crisp(), 400, 2, makecol(0, 0, 0), -1, "FI: %d Distance: %d", cursor, distance);
+    }
 }
 
 void Game::drawNameEntryFrame() {

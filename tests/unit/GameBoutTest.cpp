@@ -1,0 +1,191 @@
+// Bouts played through the Game with the real generated data, a hand-driven clock and
+// held keys: the salute, the player's keys, points, a won bout, the next bout, and
+// the end of the game.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include "app/Game.h"
+#include "platform/Message.h"
+#include "platform/Tick.h"
+#include "resources/AllegroPtr.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using platform::FakeClock;
+
+class GameBout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeClock::now = 1000;
+        FakeClock::install();
+        clearKeys();
+        game = std::make_unique<Game>(buffer.get());
+        ASSERT_NE(game->whiteFighter->frame, nullptr) << "no fighter pictures in data/gfx.bin";
+        game->startBout(true);
+    }
+    void TearDown() override {
+        game.reset();
+        clearKeys();
+        FakeClock::uninstall();
+    }
+    static void clearKeys() {
+        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
+    }
+
+    // One animation step: the clock moves past the period, then three logic steps
+    // (the first of them the animation step).
+    void animationStep() {
+        FakeClock::now += game->animationPeriodMs + 1;
+        for (int i = 0; i < 3; ++i) game->update();
+    }
+    void animationSteps(int n) {
+        for (int i = 0; i < n; ++i) animationStep();
+    }
+
+    testsupport::ScopedWorkDir dir{true};
+    platform::MessageRecorder messages;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameBout, OpensWithBothFightersSaluting) {
+    Fighter& white = *game->whiteFighter;
+    Fighter& red = *game->redFighter;
+    EXPECT_EQ(game->state, Bout);
+    EXPECT_EQ(white.x, 120);
+    EXPECT_EQ(white.facing, 1);
+    EXPECT_EQ(red.x, 640 - 218);
+    EXPECT_EQ(red.facing, 0);
+    key[KEY_RIGHT] = 1;  // held through the salute: nothing until it ends
+    animationSteps(39);
+    EXPECT_TRUE(white.saluting);
+    EXPECT_TRUE(red.saluting);
+    EXPECT_EQ(white.x, 120);
+    animationStep();
+    EXPECT_FALSE(white.saluting);
+    EXPECT_EQ(white.move, MoveWalk);  // the key acts on the first logic step after
+    animationStep();
+    EXPECT_EQ(white.x, 128);
+}
+
+TEST_F(GameBout, RedOnlyWalksAndComesIn) {
+    Fighter& red = *game->redFighter;
+    animationSteps(40);
+    const std::int32_t start = red.x;
+    animationSteps(12);
+    EXPECT_EQ(red.x, start - 80);  // two runs of five pictures
+    EXPECT_EQ(red.facing, 0);
+}
+
+TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
+    Fighter& white = *game->whiteFighter;
+    Fighter& red = *game->redFighter;
+    key[KEY_Q] = 1;
+    int steps = 0;
+    while (game->whiteBoard->belt == 0 && steps < 20000) {
+        animationStep();
+        ++steps;
+    }
+    ASSERT_EQ(game->whiteBoard->belt, 1) << "no bout won in " << steps << " animation steps";
+    EXPECT_EQ(game->redBoard->dots, 0);
+    EXPECT_GT(game->whiteBoard->score, 0);
+    EXPECT_EQ(white.belt, 1);
+    EXPECT_EQ(red.belt, 1);
+    EXPECT_TRUE(game->nextBoutPending);
+    EXPECT_TRUE(white.saluting);
+    // Once WHITE's salute is over, the next bout starts: places reset, the game kept.
+    const std::int32_t score = game->whiteBoard->score;
+    key[KEY_Q] = 0;
+    animationSteps(40);
+    EXPECT_FALSE(game->nextBoutPending);
+    EXPECT_EQ(game->state, Bout);
+    EXPECT_EQ(game->whiteBoard->score, score);
+    EXPECT_EQ(white.belt, 1);
+    EXPECT_TRUE(white.saluting);
+    EXPECT_EQ(white.x, 120);
+    EXPECT_EQ(red.x, 640 - 218);
+    EXPECT_EQ(white.paintedBeltColour, makecol(227, 223, 62));  // yellow
+}
+
+TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
+    Fighter& white = *game->whiteFighter;
+    Fighter& red = *game->redFighter;
+    game->settings->bloodyGore = 1;
+    animationSteps(40);
+    white.x = 300;
+    red.x = 320;
+    red.setMove(MoveStrikeZ);
+    animationSteps(2);
+    ASSERT_EQ(game->redBoard->dots, 1);
+    EXPECT_EQ(game->sensei->text, "POINT RED");
+    EXPECT_EQ(game->popups->popups.size(), 1u);
+    EXPECT_EQ(game->blood->sprays.size(), 1u);
+    EXPECT_TRUE(white.isHit());
+    EXPECT_EQ(white.holdCounter, 98);  // set to 100, then one step of the fall
+}
+
+TEST_F(GameBout, RedsSixthPointEndsTheGame) {
+    Fighter& white = *game->whiteFighter;
+    Fighter& red = *game->redFighter;
+    animationSteps(40);
+    // RED sweeps WHITE from close by for its sixth point.
+    game->redBoard->dots = 5;
+    game->whiteBoard->score = 0;  // nothing to enter in the table
+    white.x = 300;
+    red.x = 320;
+    red.setMove(MoveStrikeZ);
+    animationSteps(2);
+    EXPECT_EQ(game->redBoard->belt, 1);
+    EXPECT_EQ(game->state, Demo);
+    EXPECT_TRUE(red.saluting);
+}
+
+TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
+    Fighter& white = *game->whiteFighter;
+    Fighter& red = *game->redFighter;
+    animationSteps(40);
+    game->redBoard->dots = 5;
+    game->whiteBoard->score = 123456;
+    white.setBelt(2);
+    white.x = 300;
+    red.x = 320;
+    red.setMove(MoveStrikeZ);
+    animationSteps(2);
+    ASSERT_EQ(game->state, NameEntry);
+    EXPECT_TRUE(game->highScores->entryActive);
+    EXPECT_EQ(game->highScores->pendingScore, 123456);
+    EXPECT_EQ(game->highScores->pendingBelt, 2);
+    EXPECT_TRUE(game->highScores->enteredName.empty());
+}
+
+TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
+    animationSteps(40);
+    Fighter& red = *game->redFighter;
+    red.holdCounter = 50;
+    game->draw();
+    // The hold meter's frame under RED's board.
+    EXPECT_EQ(getpixel(buffer.get(), 200, 26), makecol(255, 255, 255));
+    EXPECT_EQ(getpixel(buffer.get(), 302, 29), makecol(255, 255, 255));
+    // WHITE stands at (120, 284): some of its picture is drawn there.
+    int white = 0;
+    for (int y = 284; y < 390; ++y)
+        for (int x = 120; x < 236; ++x) white += getpixel(buffer.get(), x, y) == makecol(205, 205, 205);
+    EXPECT_GT(white, 100);
+}
+
+TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {
+    game->startDemo();
+    EXPECT_TRUE(game->whiteFighter->isHit());
+    EXPECT_EQ(game->redFighter->x, 650);
+    // RED is still saluting from the bout's start: the demo waits for it to stand.
+    animationSteps(39);
+    EXPECT_EQ(game->demoIndex, 0u);
+    animationStep();
+    EXPECT_EQ(game->redFighter->move, MoveBackLeap);
+    EXPECT_EQ(game->redFighter->facing, 1);
+    EXPECT_EQ(game->demoIndex, 1u);
+}
+
+}  // namespace
