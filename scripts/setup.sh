@@ -9,7 +9,7 @@ packages=(
   libsidplayfp-dev acme sidplayfp sox
   fonts-terminus-otb fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xdotool x11-utils imagemagick zip unzip python3
+  libx11-dev xvfb xdotool x11-utils imagemagick zip unzip python3 bc
 )
 
 missing=()

@@ -48,5 +48,7 @@ Settings::Settings() {
 void Settings::write() const {
     unsigned char bytes[kRecordSize];
     toBytes(*this, bytes);
+    // Any non-zero flag read from the file means on; it is written back as 1.
+    for (int i = 0; i < 5; ++i) bytes[i] = bytes[i] != 0 ? 1 : 0;
     platform::replaceFileAtomically(kFileName, bytes, kRecordSize);
 }

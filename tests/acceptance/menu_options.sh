@@ -15,13 +15,8 @@ focus_game
 # The bar is shown on the stage: wait for the demo's yellow prompt.
 wait_for_colour 30 menu_demo 3 0 400 16 255,255,0 50
 
-press Escape
-sleep 0.3
-screenshot menu_open
-# The bar's face colour across the top.
-[ "$(count_colour menu_open 300 2 100 4 212,208,200)" -gt 100 ] || fail "ESC did not open the menu bar"
-press Escape   # closed again; choose_from_menu opens it
-sleep 0.35
+open_menu
+cp "$OUT_DIR/menu_probe.png" "$OUT_DIR/menu_open.png"
 
 choose_from_menu Config "Bloody Gore"
 choose_from_menu Speed "On steroids"

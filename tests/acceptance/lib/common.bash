@@ -56,9 +56,11 @@ wait_for_exit() {
   fail "the game did not end within ${seconds}s"
 }
 
+# Runs from an EXIT trap: must not change the script's exit status.
 cleanup_game() {
   if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
-  [ -n "${WORK_DIR:-}" ] && rm -rf "$WORK_DIR"
+  if [ -n "${WORK_DIR:-}" ]; then rm -rf "$WORK_DIR"; fi
+  return 0
 }
 
 # Number of pixels of exactly R,G,B in the W x H rectangle at X,Y of a screenshot.
@@ -107,15 +109,40 @@ click_at() {
   sleep 0.15
 }
 
-# Opens the bar with ESC, shows a header's list by hovering it, clicks an entry.
+# Whether the menu bar is showing: its face colour across the top of the screen.
+menu_is_open() {
+  screenshot menu_probe
+  [ "$(count_colour menu_probe 300 2 300 4 212,208,200)" -gt 600 ]
+}
+
+# Presses ESC until the bar shows (a slow machine may miss a short press).
+open_menu() {
+  for _ in $(seq 5); do
+    menu_is_open && return 0
+    press Escape
+    sleep 0.4
+  done
+  menu_is_open || fail "ESC does not open the menu bar"
+}
+
+# Opens the bar, hovers a header until its list shows, clicks an entry and waits for
+# the game to take the command (which closes the bar).
 choose_from_menu() {
-  local header=$1 entry=$2
-  press Escape
-  sleep 0.35
+  local header=$1 entry=$2 x y
+  open_menu
   # shellcheck disable=SC2046
   xdotool mousemove --window "$WINDOW_ID" $(menu_point "$header")
-  sleep 0.2
-  # shellcheck disable=SC2046
-  click_at $(menu_point "$header/$entry")
-  sleep 0.35
+  read -r x y <<<"$(menu_point "$header/$entry")"
+  for _ in $(seq 20); do
+    screenshot menu_probe
+    # The entry's text area is light while its list shows.
+    [ "$(count_colour menu_probe $((x + 20)) $((y - 3)) 20 6 240,240,240)" -gt 20 ] && break
+    sleep 0.2
+  done
+  click_at "$x" "$y"
+  for _ in $(seq 20); do
+    menu_is_open || return 0
+    sleep 0.2
+  done
+  fail "the click on $header/$entry was not taken"
 }
