@@ -8,6 +8,24 @@
 #include "platform/Window.h"
 
 namespace {
+// The game's tune, loose in the data folder.
+const char* const kMusicFile = "data\\music.sid";
+
+// The sound effects in their index order (the bout flow plays them by index).
+struct SoundFile {
+    const char* entry;
+    const char* label;
+};
+const SoundFile kSounds[] = {
+    {"sfx\\attack1.wav", "Attack1"},          {"sfx\\attack2.wav", "Attack2"},
+    {"sfx\\attack3.wav", "Attack3"},          {"sfx\\attack1_hit.wav", "Attack1 hit"},
+    {"sfx\\attack2_hit.wav", "Attack2 hit"},  {"sfx\\attack3_hit.wav", "Attack3 hit"},
+    {"sfx\\attack4_hit.wav", "Attack4 hit"},  {"sfx\\attack5_hit.wav", "Attack5 hit"},
+    {"sfx\\attack_zenko1.wav", "Zenko1 hit"}, {"sfx\\attack_zenko2.wav", "Zenko2 hit"},
+    {"sfx\\fall1.wav", "fall1"},              {"sfx\\fall2.wav", "fall2"},
+    {"sfx\\hoa_kinno.wav", "hoa kinno"},      {"sfx\\gong.wav", "gong"},
+};
+
 // The demo: RED shows these moves in a loop, each with its facing (1 = right).
 const std::int32_t kDemoMoves[] = {11, 11, 13, 8, 7, 2, 11, 11, 11};
 const std::int32_t kDemoFacings[] = {1, 1, 1, 0, 0, 0, 0, 0, 0};
@@ -65,7 +83,9 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     // 15-16. WHITE, then RED, and the referee between them.
     createFighters();
 
-    // 17. Music.
+    // 17. The music, muted as the settings say; it starts with the demo.
+    music = std::make_unique<MusicPlayer>();
+    music->setMuted(settings->muteMusic != 0);
 
     // 18. The title's pictures.
     fistPicture.reset(loader->loadBitmap("gfx\\fist.bmp"));
@@ -89,7 +109,8 @@ Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
     demoMoves.assign(std::begin(kDemoMoves), std::end(kDemoMoves));
     demoFacings.assign(std::begin(kDemoFacings), std::end(kDemoFacings));
 
-    // 23. Sound bank.
+    // 23. The sound effects out of their own archive.
+    loadSounds();
 
     // 24-25. Done with the archives; the display in the stored mode.
     loader->closeArchive();
@@ -117,6 +138,9 @@ Game::~Game() {
     whiteFighter.reset();
     redFighter.reset();
     sensei.reset();
+    music->stopMusic();
+    music.reset();
+    sounds.reset();
     blood.reset();
     sceneAnim1.reset();
     sceneAnim2.reset();
@@ -136,6 +160,9 @@ Game::~Game() {
 }
 
 void Game::update() {
+    // The music's stream takes what it has room for; this never waits.
+    music->pump();
+
     // 1. The on-screen seconds; after 10000 the count starts again.
     elapsedSeconds = static_cast<std::int32_t>((platform::clockMs() - clockBase) / 1000);
     if (elapsedSeconds > 10000) clockBase = platform::clockMs();
@@ -181,6 +208,13 @@ std::unique_ptr<Anim> Game::loadLoopingAnim(const char* pattern, int count) {
         anim->loadFrame(name, 0);
     }
     return anim;
+}
+
+void Game::loadSounds() {
+    loader->openArchive("data\\sfx.bin");
+    sounds = std::make_unique<SoundBank>(loader.get());
+    for (const SoundFile& s : kSounds) sounds->addSound(s.entry, s.label);
+    sounds->muted = settings->muteSfx != 0;
 }
 
 // The life of the stage, in every state: critters, then the scene animations.
@@ -263,6 +297,7 @@ void Game::startBout(bool newGame) {
         whiteBoard->reset();
         redBoard->reset();
     }
+    if (newGame) music->playMusic(kMusicFile);  // from the beginning
     state = Bout;
     nextBoutPending = false;
 }
@@ -272,6 +307,7 @@ void Game::startDemo() {
     sensei->stopTalking();
     // RED comes in from beyond the right edge; WHITE is kept out of play.
     redFighter->setX(screenW() + 10);
+    music->playMusic(kMusicFile);  // from the beginning
     whiteFighter->setHit(true);
     state = Demo;
 }

@@ -10,6 +10,8 @@
 
 #include "app/GameState.h"
 #include "app/Settings.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundBank.h"
 #include "combat/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/Referee.h"
@@ -76,6 +78,8 @@ public:
     std::unique_ptr<Spider> spider;
     std::unique_ptr<MenuBar> menuBar;
     std::unique_ptr<Sensei> sensei;
+    std::unique_ptr<MusicPlayer> music;
+    std::unique_ptr<SoundBank> sounds;
     std::unique_ptr<Anim> sceneAnim1;
     std::unique_ptr<Anim> sceneAnim2;
     std::unique_ptr<Anim> sceneAnim3;
@@ -105,6 +109,7 @@ private:
     void stepStageLife();
     void leaveTitle();
     std::unique_ptr<Anim> loadLoopingAnim(const char* pattern, int count);
+    void loadSounds();
     bool setDisplayMode(bool fullScreenMode);
 
     // The bout (GameBout.cpp): fighters and referee, the bout's animation step, the

@@ -20,9 +20,12 @@ void Game::createFighters() {
 
     referee = std::make_unique<Referee>(*whiteFighter, *redFighter, *whiteBoard, *redBoard, *popups);
     // What the referee's judgements set off on the rest of the stage.  Still to join
-    // when they are part of the game: the sound bank's playSoundAt (calls.playSoundAt)
-    // and RED's knowledge learning WHITE's landed attacks (calls.learn).
+    // when it is part of the game: RED's knowledge learning WHITE's landed attacks
+    // (calls.learn).  The sound bank comes later in construction than the referee.
     referee->calls.say = [this](const std::string& text, int seconds) { sensei->say(text, seconds); };
+    referee->calls.playSoundAt = [this](int index) {
+        if (sounds) sounds->playSoundAt(index);
+    };
     referee->calls.goreOn = [this] { return settings->bloodyGore != 0; };
     referee->calls.sprayBlood = [this](int x, int y) { blood->spawn(x, y); };
 }

@@ -76,8 +76,10 @@ void Game::runMenuCommand(const MenuItem& item) {
         running = false;
         break;
     case MuteSfx:
+        sounds->muted = item.ticked;  // a tick means muted
         break;
     case MuteMusic:
+        music->setMuted(item.ticked);
         break;
     case CpuComaMode:
         break;

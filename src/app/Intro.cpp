@@ -31,6 +31,7 @@ void Game::drawIntroFadeIn() {
 void Game::drawTitle() {
     if (titleSoundPending) {
         titleSoundPending = false;
+        sounds->playSound("Zenko1 hit");
     }
     if (fistPicture) {
         blit(fistPicture.get(), backBuffer, 0, 0, 0, 0, screenW(), screenH());
@@ -53,5 +54,6 @@ void Game::drawTitleFadeOut() {
     if (fadeLevel <= 0) {
         startDemo();
         background.reset();
+        sounds->playSound("gong");
     }
 }

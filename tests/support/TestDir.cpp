@@ -22,6 +22,15 @@ ScopedWorkDir::~ScopedWorkDir() {
     std::filesystem::remove_all(dir_, ec);
 }
 
+bool linkTune() {
+    std::filesystem::create_directory("data");
+    for (const char* name : {"music.sid", "music.pcm"}) {
+        const std::filesystem::path from = runDir() / "data" / name;
+        if (std::filesystem::exists(from)) std::filesystem::create_symlink(from, std::filesystem::path("data") / name);
+    }
+    return true;
+}
+
 std::vector<unsigned char> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -29,6 +29,12 @@ private:
     std::filesystem::path dir_;
 };
 
+// Links only the run folder's tune (data/music.sid, and data/music.pcm, its pass
+// rendered by the build) into the working directory's data/, for tests of the game
+// without its other data: the demo and a new game start the music, and a missing
+// tune ends the program.  Always true (so it can initialise a member).
+bool linkTune();
+
 std::vector<unsigned char> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 void writeFile(const std::filesystem::path& path, const std::string& text);

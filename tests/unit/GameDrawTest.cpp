@@ -32,6 +32,7 @@ protected:
     }
 
     testsupport::ScopedWorkDir dir;
+    const bool tune = testsupport::linkTune();  // the demo and a new game start it
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;

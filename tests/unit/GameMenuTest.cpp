@@ -39,6 +39,7 @@ protected:
     bool ticked(std::int32_t id) const { return game->menuBar->findItem(id)->ticked; }
 
     testsupport::ScopedWorkDir dir;
+    const bool tune = testsupport::linkTune();  // the demo and a new game start it
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;

@@ -1,0 +1,134 @@
+// The game's sound effects and music: what construction loads, the saved mutes, the
+// menu's mute commands, the title's two sounds and when the tune starts.
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "platform/Message.h"
+#include "platform/SamplePlay.h"
+#include "platform/Tick.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Menu ids of the two mute options.
+constexpr std::int32_t kMuteSfx = 3;
+constexpr std::int32_t kMuteMusic = 4;
+
+class GameAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::FakeClock::install(); }
+    void TearDown() override {
+        game.reset();
+        platform::FakeClock::uninstall();
+    }
+    // The game on the generated data, with settings.dat's bytes for the mutes.
+    void start(std::uint8_t muteSfx = 0, std::uint8_t muteMusic = 0) {
+        testsupport::writeFile("settings.dat", Bytes{0, muteSfx, muteMusic, 0, 0, 0, 0, 0, 50, 0, 0, 0});
+        game = std::make_unique<Game>(buffer.get());
+    }
+    void click(std::int32_t id) {
+        MenuItem* item = game->menuBar->findItem(id);
+        ASSERT_NE(item, nullptr);
+        item->ticked = !item->ticked;
+        game->menuBar->open = true;
+        game->menuBar->chosen = item;
+        game->handleMenuCommand();
+    }
+
+    testsupport::ScopedWorkDir dir{true};
+    platform::MessageRecorder messages;
+    platform::SamplePlayRecorder plays;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameAudioTest, ConstructionLoadsTheFourteenSoundsInTheirOrder) {
+    start();
+    const char* const labels[] = {"Attack1",     "Attack2",     "Attack3",     "Attack1 hit", "Attack2 hit",
+                                  "Attack3 hit", "Attack4 hit", "Attack5 hit", "Zenko1 hit",  "Zenko2 hit",
+                                  "fall1",       "fall2",       "hoa kinno",   "gong"};
+    ASSERT_EQ(game->sounds->sounds.size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(game->sounds->sounds[i]->label, labels[i]);
+    EXPECT_FALSE(game->sounds->muted);
+    EXPECT_FALSE(game->music->muted);
+    EXPECT_FALSE(game->music->playing());  // the tune waits for the demo
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+struct MuteCase {
+    std::uint8_t muteSfx, muteMusic;
+};
+
+class GameSavedMutes : public GameAudioTest, public ::testing::WithParamInterface<MuteCase> {};
+
+TEST_P(GameSavedMutes, ComeFromTheSettingsAndGoBackIntoThem) {
+    start(GetParam().muteSfx, GetParam().muteMusic);
+    EXPECT_EQ(game->sounds->muted, GetParam().muteSfx != 0);
+    EXPECT_EQ(game->music->muted, GetParam().muteMusic != 0);
+    game->startDemo();
+    EXPECT_FLOAT_EQ(game->music->volume(), GetParam().muteMusic ? 0.0f : 0.15f);
+    game.reset();
+    const Bytes saved = testsupport::readFile("settings.dat");
+    ASSERT_EQ(saved.size(), 12u);
+    EXPECT_EQ(saved[1] != 0, GetParam().muteSfx != 0);
+    EXPECT_EQ(saved[2] != 0, GetParam().muteMusic != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mutes, GameSavedMutes,
+                         ::testing::Values(MuteCase{0, 0}, MuteCase{1, 0}, MuteCase{0, 1}, MuteCase{1, 1}));
+
+TEST_F(GameAudioTest, MenuMuteCommandsFollowTheirTicks) {
+    start();
+    game->startDemo();
+    click(kMuteSfx);
+    EXPECT_TRUE(game->sounds->muted);
+    click(kMuteMusic);
+    EXPECT_TRUE(game->music->muted);
+    EXPECT_TRUE(game->music->playing());  // muted music runs on
+    click(kMuteSfx);
+    click(kMuteMusic);
+    EXPECT_FALSE(game->sounds->muted);
+    EXPECT_FALSE(game->music->muted);
+}
+
+TEST_F(GameAudioTest, TheTuneStartsAgainWithEveryDemoAndNewGameOnly) {
+    start();
+    game->startDemo();
+    ASSERT_TRUE(game->music->playing());
+    std::vector<std::uint16_t> buffer(4096);
+    game->music->fillBuffer(buffer.data(), buffer.size());
+    game->startBout(false);  // the next bout: the music goes on
+    EXPECT_EQ(game->music->position, 4096u);
+    game->startBout(true);
+    EXPECT_EQ(game->music->position, 0u);
+    game->music->fillBuffer(buffer.data(), buffer.size());
+    game->startDemo();
+    EXPECT_EQ(game->music->position, 0u);
+}
+
+TEST_F(GameAudioTest, TitlePlaysZenkoOnceAndTheFadeOutEndsWithTheGong) {
+    start();
+    game->state = Title;
+    game->draw();
+    game->draw();
+    ASSERT_EQ(plays.plays.size(), 1u);
+    EXPECT_EQ(plays.plays[0].sample, game->sounds->findSound("Zenko1 hit"));
+    game->state = TitleFadeOut;
+    game->fadeLevel = 4;
+    game->draw();
+    EXPECT_EQ(game->state, Demo);
+    ASSERT_EQ(plays.plays.size(), 2u);
+    EXPECT_EQ(plays.plays[1].sample, game->sounds->findSound("gong"));
+    EXPECT_TRUE(game->music->playing());
+}
+
+TEST_F(GameAudioTest, MutedSoundsKeepTheTitleQuiet) {
+    start(1, 0);
+    game->state = Title;
+    game->draw();
+    EXPECT_TRUE(plays.plays.empty());
+}
+
+}  // namespace
