@@ -124,6 +124,15 @@ TEST_F(GameAudioTest, TitlePlaysZenkoOnceAndTheFadeOutEndsWithTheGong) {
     EXPECT_TRUE(game->music->playing());
 }
 
+TEST_F(GameAudioTest, RefereeSoundsComeOutOfTheBankByIndex) {
+    start();
+    ASSERT_TRUE(game->referee->calls.playSoundAt);
+    game->referee->calls.playSoundAt(3);
+    game->referee->calls.playSoundAt(14);  // beyond the bank: nothing
+    ASSERT_EQ(plays.plays.size(), 1u);
+    EXPECT_EQ(plays.plays[0].sample, game->sounds->findSound("Attack1 hit"));
+}
+
 TEST_F(GameAudioTest, MutedSoundsKeepTheTitleQuiet) {
     start(1, 0);
     game->state = Title;
