@@ -102,6 +102,27 @@ TEST(StagePictures, EveryEntryIsInTheArchiveWithItsSizeAndMask) {
     EXPECT_EQ(gfx.entries().size(), expectedEntries().size());
 }
 
+// What the game loads: the stage picture under each animation is that animation's
+// first frame, so the first drawn frame and a missing animation look the same.
+TEST(StagePictures, StageInTheArchiveHoldsFrameZeroOfEachAnimation) {
+    ArchiveWriter gfx;
+    addStagePictures(gfx);
+    testsupport::ScopedWorkDir dir;
+    const auto load = [&](const std::string& name) {
+        const ArchiveWriter::Entry* entry = gfx.find(name);
+        if (!entry) return BitmapPtr();
+        testsupport::writeFile("picture.bmp", std::vector<unsigned char>(entry->bytes.begin(), entry->bytes.end()));
+        return BitmapPtr(load_bmp("picture.bmp", nullptr));
+    };
+    BitmapPtr stage = load("gfx/scene.bmp");
+    ASSERT_NE(stage, nullptr);
+    for (const BandCut& cut : kBandCuts) {
+        BitmapPtr first = load("gfx/" + std::string(cut.folder) + "/0.bmp");
+        ASSERT_NE(first, nullptr) << cut.folder;
+        EXPECT_TRUE(samePixels(stage.get(), cut.x, kBandTop, first.get(), 0, 0, cut.width, kBandHeight)) << cut.folder;
+    }
+}
+
 TEST(LakeBand, CutsPlacedSideBySideGiveBackTheWholeBandFrame) {
     int x = 0;
     for (const BandCut& cut : kBandCuts) {
