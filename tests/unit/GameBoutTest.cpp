@@ -162,17 +162,27 @@ TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
 
 TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     animationSteps(40);
+    // A point for WHITE, and the frame a few steps into RED's fall, kept for review.
+    Fighter& white = *game->whiteFighter;
     Fighter& red = *game->redFighter;
+    white.x = 300;
+    red.x = 330;
+    white.setMove(MoveStrikeQ);
+    animationSteps(6);
+    ASSERT_EQ(game->whiteBoard->dots, 1);
+    game->draw();
+    save_bmp((testsupport::outputDir() / "bout-frame.bmp").c_str(), buffer.get(), nullptr);
     red.holdCounter = 50;
     game->draw();
     // The hold meter's frame under RED's board.
     EXPECT_EQ(getpixel(buffer.get(), 200, 26), makecol(255, 255, 255));
     EXPECT_EQ(getpixel(buffer.get(), 302, 29), makecol(255, 255, 255));
-    // WHITE stands at (120, 284): some of its picture is drawn there.
-    int white = 0;
-    for (int y = 284; y < 390; ++y)
-        for (int x = 120; x < 236; ++x) white += getpixel(buffer.get(), x, y) == makecol(205, 205, 205);
-    EXPECT_GT(white, 100);
+    // WHITE stands at x: some of its gi is drawn there, in WHITE's tint.
+    int gi = 0;
+    for (int y = white.drawY(); y < 390; ++y)
+        for (int x = white.drawX(); x < white.drawX() + white.pictureWidth(); ++x)
+            gi += getpixel(buffer.get(), x, y) == makecol(205, 205, 205);
+    EXPECT_GT(gi, 100);
 }
 
 TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {
