@@ -4,6 +4,7 @@
 // folder (attack-reach.txt) for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -53,7 +54,16 @@ struct Range {
     int nearest = 99999;
     int farthest = -99999;
     int gaps = 0;  // how many gaps land (farthest - nearest + 1 when there is no hole)
+    std::vector<int> landing;
     bool any() const { return gaps > 0; }
+    // The gaps inside the range that do not land.
+    std::string holes() const {
+        std::string s;
+        for (int g = nearest; g <= farthest; ++g) {
+            if (std::find(landing.begin(), landing.end(), g) == landing.end()) s += " " + std::to_string(g);
+        }
+        return s;
+    }
 };
 
 // Gaps are measured along the attacker's facing before the attack starts: the
@@ -75,6 +85,7 @@ Range reachOf(Fighter& attacker, Fighter& defender, std::int32_t move, std::int3
         r.nearest = std::min(r.nearest, gap);
         r.farthest = std::max(r.farthest, gap);
         ++r.gaps;
+        r.landing.push_back(gap);
     }
     return r;
 }
@@ -99,7 +110,7 @@ TEST(AttackReach, EveryAttackLandsFromBothSides) {
         const auto cell = [](const Range& r) {
             if (!r.any()) return std::string("none");
             std::string s = std::to_string(r.nearest) + " .. " + std::to_string(r.farthest);
-            if (r.gaps != r.farthest - r.nearest + 1) s += " (with holes)";
+            if (r.gaps != r.farthest - r.nearest + 1) s += " (misses at" + r.holes() + ")";
             return s;
         };
         table << "| " << a.key << " | " << a.move << " | " << cell(right) << " | " << cell(left) << " |\n";
