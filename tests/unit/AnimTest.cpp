@@ -36,6 +36,7 @@ struct StepCase {
     std::vector<int> delivered;  // what each nextFrame returns, -1 = null
     std::vector<int> current;    // currentFrame after each call (empty: none to read)
     std::vector<bool> hasNext;   // hasNextFrame after each call
+    int reloadAfter = -1;        // loadFrame (which rewinds) right after this call
 };
 
 class AnimStepping : public ::testing::TestWithParam<StepCase> {};
@@ -48,6 +49,7 @@ TEST_P(AnimStepping, DeliversFramesInOrder) {
     for (std::size_t i = 0; i < c.delivered.size(); ++i) {
         SCOPED_TRACE("call " + std::to_string(i));
         EXPECT_EQ(positionOf(anim, anim.nextFrame()), c.delivered[i]);
+        if (static_cast<int>(i) == c.reloadAfter) anim.loadFrame("gfx\\none.bmp", 0);
         if (!c.current.empty()) {
             EXPECT_EQ(positionOf(anim, anim.currentFrame()), c.current[i]);
         }
@@ -70,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A one-shot sequence never delivers its last frame: it rewinds and ends.
         StepCase{"ThreeFramesOneShot", false, 3, {0, 1, -1, 0, 1, -1}, {1, 2, 0, 1, 2, 0},
                  {true, false, true, true, false, true}},
-        StepCase{"TwoFramesOneShot", false, 2, {0, -1, 0}, {1, 0, 1}, {false, true, false}}),
+        StepCase{"TwoFramesOneShot", false, 2, {0, -1, 0}, {1, 0, 1}, {false, true, false}},
+        // Loading a frame while the sequence plays starts it again from frame 0.
+        StepCase{"ThreeFramesReloadedMidway", true, 3, {0, 1, 0, 1}, {1, 0, 1, 2}, {true, true, true, false}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Anim, HasNextFrameAtTheStartOfTwoFrames) {
