@@ -22,6 +22,9 @@ wait_for_colour 10 intro_bout 570 0 70 16 189,0,189 10
 [ "$(count_colour intro_bout 3 0 400 16 255,255,0)" -eq 0 ] || fail "the demo prompt is still shown in the bout"
 [ "$(count_colour intro_bout 10 0 150 20 230,230,230)" -gt 0 ] || fail "no WHITE scoreboard"
 [ "$(count_colour intro_bout 200 0 150 20 230,0,0)" -gt 0 ] || fail "no RED scoreboard"
+# Both fighters on the floor in their gi: WHITE on the left, RED on the right.
+[ "$(count_colour intro_bout 60 284 200 106 205,205,205)" -gt 200 ] || fail "no WHITE fighter"
+[ "$(count_colour intro_bout 380 284 260 106 207,3,7)" -gt 200 ] || fail "no RED fighter"
 
 "$KAZERU_TEST_TOOLS/wm_close" "$WINDOW_ID"
 wait_for_exit 30
