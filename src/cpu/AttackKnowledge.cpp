@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "combat/Fighter.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "resources/AssetLoader.h"
@@ -131,4 +132,8 @@ std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_
     if (candidates.empty()) return kWalk;
     if (candidates.size() == 1) return candidates.front();
     return candidates[static_cast<std::size_t>(platform::gameRand()) % candidates.size()];
+}
+
+std::int32_t AttackKnowledge::chooseMove(const Fighter& opponent, const Fighter& self) {
+    return chooseMove(opponent.drawX(), opponent.facing, self.drawX());
 }

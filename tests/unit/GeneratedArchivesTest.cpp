@@ -82,10 +82,11 @@ TEST(GeneratedArchives, EntryNamesUseSlashesAndAreUnique) {
     }
 }
 
-// Generating again, inside this process, gives exactly the files of the build.
+// Generating again, inside this process, gives exactly the files of the build (all
+// but precomp.bin, which the fighters' sparring makes from gfx.bin).
 TEST(GeneratedArchives, RegeneratingGivesIdenticalBytes) {
     const auto archives = buildArchives();
-    ASSERT_EQ(archives.size(), std::size(kArchives));
+    ASSERT_EQ(archives.size(), std::size(kArchives) - 1);
     for (const auto& [name, archive] : archives) {
         const auto onDisk = testsupport::readFile(dataPath(name));
         const auto fresh = archive.bytes();

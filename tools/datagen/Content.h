@@ -14,5 +14,4 @@ void addFonts(ArchiveWriter& fonts);            // crisp.pcx, fixedsys.pcx
 // sfx.bin
 void addSounds(ArchiveWriter& sfx);             // sfx/*.wav
 
-// precomp.bin
-void addBuiltInKnowledge(ArchiveWriter& precomp);  // attackinfo.txt
+// precomp.bin is not drawn here: tools/knowledge spars the fighters of gfx.bin.

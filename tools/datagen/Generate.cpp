@@ -12,7 +12,6 @@ std::vector<NamedArchive> buildArchives() {
     addStagePictures(gfx);
     addFonts(archives.emplace_back("fonts.bin", ArchiveWriter{}).second);
     addSounds(archives.emplace_back("sfx.bin", ArchiveWriter{}).second);
-    addBuiltInKnowledge(archives.emplace_back("precomp.bin", ArchiveWriter{}).second);
     return archives;
 }
 

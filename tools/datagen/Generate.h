@@ -6,7 +6,7 @@
 
 #include "datagen/ArchiveWriter.h"
 
-// file name in data/ (gfx.bin, fonts.bin, sfx.bin, precomp.bin) and its contents.
+// file name in data/ (gfx.bin, fonts.bin, sfx.bin) and its contents.
 using NamedArchive = std::pair<std::string, ArchiveWriter>;
 
 // Needs Allegro installed with 32-bit colour depth.  Throws when a piece of content

@@ -1,5 +1,6 @@
 // kazeru_datagen OUTDIR: draws, renders and synthesises the game's data and writes
-// gfx.bin, fonts.bin, sfx.bin and precomp.bin into OUTDIR.
+// gfx.bin, fonts.bin and sfx.bin into OUTDIR (precomp.bin comes from kazeru_knowledge,
+// which spars the fighters of gfx.bin).
 #include <allegro.h>
 
 #include <cstdio>

@@ -1,0 +1,203 @@
+#include "knowledge/Knowledge.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "combat/BoxData.h"
+#include "combat/Fighter.h"
+#include "combat/HitTest.h"
+#include "combat/Referee.h"
+#include "cpu/AttackKnowledge.h"
+#include "datagen/ArchiveWriter.h"
+#include "resources/AllegroPtr.h"
+#include "resources/AssetLoader.h"
+#include "scene/ScorePopupList.h"
+#include "scene/Scoreboard.h"
+
+namespace knowledge {
+namespace {
+
+// The attacks: the moves with a boxed picture.
+const std::int32_t kAttacks[] = {MoveStrikeA, MoveStrikeW,        MoveStrikeDown, MoveStrikeQ,     MoveStrikeS,
+                                 MoveStrikeX, MoveStrikeZ,        MoveFlyingStrike, MoveJumpStrike, MoveTurnStrike};
+
+constexpr int kStageW = 640;
+constexpr int kStageH = 400;
+// The attacker stands mid-stage; the defender anywhere from one end to the other.
+constexpr std::int32_t kAttackerX = 270;
+constexpr std::int32_t kLongestTry = 30;  // animation steps, longer than any attack
+
+// The two fighters, a referee and what the referee needs, on a stage of the game's size.
+struct Sparring {
+    explicit Sparring(const std::string& gfxArchive)
+        : stage(create_bitmap(kStageW, kStageH)),
+          whiteBoard(nullptr, nullptr, 10, 0, "WHITE", 0, nullptr),
+          redBoard(nullptr, nullptr, 200, 0, "RED", 0, nullptr),
+          popups(nullptr, nullptr) {
+        if (!loader.openArchive(gfxArchive)) return;
+        boxes = std::make_unique<BoxData>(&loader);
+        white = std::make_unique<Fighter>(boxes.get(), stage.get(), Tint{205, 205, 205}, Tint{140, 140, 140}, &loader);
+        red = std::make_unique<Fighter>(boxes.get(), stage.get(), Tint{207, 3, 7}, Tint{103, 3, 7}, &loader);
+        loader.closeArchive();
+        red->name = "RED";
+        referee = std::make_unique<Referee>(*white, *red, whiteBoard, redBoard, popups);
+        referee->calls.learn = [this](bool infront, int distance, int cursor, int defenderMove, int attackerMove) {
+            learned = AttackInfo{infront, distance, cursor, defenderMove, attackerMove};
+        };
+    }
+
+    bool ready() const { return white && white->frame && red && red->frame; }
+
+    // Out of every move and hold, standing at x.
+    static void standAt(Fighter& f, std::int32_t facing, std::int32_t x) {
+        f.reset(facing, x, false);
+        f.saluting = false;
+        f.setMove(MoveStand);
+        f.step();
+        f.x = x;
+    }
+
+    // WHITE starts the attack from a stand, as its key would, and the bout runs as
+    // the game runs it: the referee judges, then both fighters step.
+    std::optional<AttackInfo> attackByWhite(std::int32_t move, std::int32_t whiteFacing, std::int32_t redX,
+                                            std::int32_t redFacing) {
+        standAt(*white, whiteFacing, kAttackerX);
+        standAt(*red, redFacing, redX);
+        whiteBoard.dots = 0;
+        learned.reset();
+        white->setMove(move);
+        for (std::int32_t i = 0; i < kLongestTry && !learned; ++i) {
+            referee->judge();
+            if (learned) break;
+            white->step();
+            red->step();
+            if (white->move != move) break;
+        }
+        return learned;
+    }
+
+    // RED performs the attack from a stand at a drawing distance, WHITE standing; true
+    // when a boxed picture lands.
+    bool attackByRed(std::int32_t move, std::int32_t distance, bool whiteFacesRed, bool redFacesWhite) {
+        const std::int32_t whiteX = kAttackerX;
+        for (const std::int32_t side : {1, -1}) {
+            const std::int32_t redX = whiteX + side * distance;
+            if (redX < 0 || redX > kStageW - 100) continue;
+            const std::int32_t towardsRed = redX > whiteX ? 1 : 0;
+            standAt(*white, whiteFacesRed ? towardsRed : 1 - towardsRed, whiteX);
+            const std::int32_t towardsWhite = 1 - towardsRed;
+            standAt(*red, redFacesWhite ? towardsWhite : 1 - towardsWhite, redX);
+            red->setMove(move);
+            for (std::int32_t i = 0; i < kLongestTry; ++i) {
+                red->step();
+                if (red->move != move) break;
+                if (red->frame && red->frame->hasRect && attackLands(*red, *white)) return true;
+            }
+        }
+        return false;
+    }
+
+    AssetLoader loader;
+    BitmapPtr stage;
+    std::unique_ptr<BoxData> boxes;
+    std::unique_ptr<Fighter> white;
+    std::unique_ptr<Fighter> red;
+    Scoreboard whiteBoard;
+    Scoreboard redBoard;
+    ScorePopupList popups;
+    std::unique_ptr<Referee> referee;
+    std::optional<AttackInfo> learned;
+
+    // Every distinct record the referee's learning stores, in the order of the tries.
+    std::vector<AttackInfo> recordsOfWhite();
+    // Whether RED, performing the record's attack from a stand at its distance and
+    // side, lands on a standing WHITE (facing WHITE or, for the turning kick, away).
+    bool imitable(const AttackInfo& r);
+};
+
+std::vector<AttackInfo> Sparring::recordsOfWhite() {
+    std::vector<AttackInfo> records;
+    for (const std::int32_t move : kAttacks) {
+        for (const std::int32_t whiteFacing : {1, 0}) {
+            for (const std::int32_t redFacing : {0, 1}) {
+                for (std::int32_t redX = 0; redX <= kStageW - 100; ++redX) {
+                    const auto r = attackByWhite(move, whiteFacing, redX, redFacing);
+                    if (r && std::find(records.begin(), records.end(), *r) == records.end()) records.push_back(*r);
+                }
+            }
+        }
+    }
+    return records;
+}
+
+bool Sparring::imitable(const AttackInfo& r) {
+    return attackByRed(r.attackerMove, r.distance, r.infront, true) ||
+           attackByRed(r.attackerMove, r.distance, r.infront, false);
+}
+
+}  // namespace
+
+std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive) {
+    Sparring s(gfxArchive);
+    if (!s.ready()) return {};
+    return starterSet(s.recordsOfWhite(), [&s](const AttackInfo& r) { return s.imitable(r); });
+}
+
+std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
+                                   const std::function<bool(const AttackInfo&)>& imitable) {
+    // Per attack, side, defender cursor and move, and band: the landed records.
+    using Key = std::tuple<std::int32_t, bool, std::int32_t, std::int32_t, std::int32_t>;
+    std::map<Key, std::vector<AttackInfo>> bands;
+    for (const AttackInfo& r : landed) {
+        bands[{r.attackerMove, !r.infront, r.defenderCursor, r.defenderMove, r.distance / kBandWidth}].push_back(r);
+    }
+    std::vector<AttackInfo> set;
+    for (auto& [key, records] : bands) {
+        // Nearest the middle of the landed distances first; ties to the nearer.
+        std::sort(records.begin(), records.end(),
+                  [](const AttackInfo& a, const AttackInfo& b) { return a.distance < b.distance; });
+        const std::int32_t middle = records[records.size() / 2].distance;
+        std::stable_sort(records.begin(), records.end(), [middle](const AttackInfo& a, const AttackInfo& b) {
+            return std::abs(a.distance - middle) < std::abs(b.distance - middle);
+        });
+        for (const AttackInfo& r : records) {
+            if (!imitable(r)) continue;
+            set.push_back(r);
+            break;
+        }
+    }
+    std::stable_sort(set.begin(), set.end(), [](const AttackInfo& a, const AttackInfo& b) {
+        return std::tuple(a.attackerMove, !a.infront, a.distance) < std::tuple(b.attackerMove, !b.infront, b.distance);
+    });
+    return set;
+}
+
+std::string reviewTable(const std::string& gfxArchive, const std::vector<AttackInfo>& records) {
+    Sparring s(gfxArchive);
+    std::string table = "| Record | RED lands it facing WHITE | RED lands it facing away |\n|---|---|---|\n";
+    if (!s.ready()) return table;
+    for (const AttackInfo& r : records) {
+        const bool facing = s.attackByRed(r.attackerMove, r.distance, r.infront, true);
+        const bool away = s.attackByRed(r.attackerMove, r.distance, r.infront, false);
+        table += "| " + AttackKnowledge::formatLine(r) + " | " + (facing ? "yes" : "no") + " | " +
+                 (away ? "yes" : "no") + " |\n";
+    }
+    return table;
+}
+
+std::string knowledgeText(const std::vector<AttackInfo>& records) {
+    std::string text;
+    for (const AttackInfo& r : records) text += AttackKnowledge::formatLine(r) + '\n';
+    return text;
+}
+
+}  // namespace knowledge
+
+void addBuiltInKnowledge(ArchiveWriter& precomp, const std::vector<AttackInfo>& records) {
+    precomp.addText("attackinfo.txt", knowledge::knowledgeText(records));
+}

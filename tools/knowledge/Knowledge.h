@@ -1,0 +1,45 @@
+#pragma once
+// The built-in attack knowledge of a fresh installation, found by sparring: the
+// game's own two fighters, with the pictures of gfx.bin, stand on a stage of the
+// game's size; WHITE tries every attack from every gap, facing either way, on a RED
+// that stands facing either way, and the game's referee judges each try.  Every
+// landed try gives the record RED's learning would store; one record per band of
+// kBandWidth px of distance, per attack and side, makes the starter set.  A record
+// is kept only when RED, attacking from that distance and side, lands too: the
+// attacks that travel (the flying kick, the turning kick) land from farther than
+// where the hit is measured, and a record that sent RED into the air for nothing
+// would teach it nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cpu/AttackInfo.h"
+
+class ArchiveWriter;
+
+namespace knowledge {
+
+constexpr int kBandWidth = 12;
+
+// The starter set sparred with the fighters of gfxArchive; empty when it has no
+// fighter pictures.
+std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive);
+
+// One record per attack, side and band of distance: of the landed records in the
+// band, the one nearest the middle of their distances that RED can also land by
+// imitation (imitable).  Bands without one are left out.  Sorted by attack, side
+// (infront first) and distance.
+std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
+                                   const std::function<bool(const AttackInfo&)>& imitable);
+
+// The records as attackinfo.txt holds them, one a line.
+std::string knowledgeText(const std::vector<AttackInfo>& records);
+
+// For review: each record and whether RED, performing it from a stand at the
+// record's distance and side, lands on a standing WHITE.
+std::string reviewTable(const std::string& gfxArchive, const std::vector<AttackInfo>& records);
+
+}  // namespace knowledge
+
+// attackinfo.txt of precomp.bin: the starter set of the records.
+void addBuiltInKnowledge(ArchiveWriter& precomp, const std::vector<AttackInfo>& records);
