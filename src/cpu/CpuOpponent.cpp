@@ -1,0 +1,80 @@
+#include "cpu/CpuOpponent.h"
+
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "platform/Random.h"
+#include "platform/Tick.h"
+
+namespace {
+// Closer than this RED keeps walking the way it faces, and may pass the player.
+constexpr std::int32_t kTurnDistance = 100;
+// Closer than this to a fallen player RED walks away.
+constexpr std::int32_t kBackOffDistance = 200;
+}  // namespace
+
+CpuOpponent::CpuOpponent(Game* game_, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB,
+                         AssetLoader* loader)
+    : CpuOpponent(game_ ? game_->whiteFighter.get() : nullptr, boxes, target, tintA, tintB, loader) {
+    game = game_;
+}
+
+CpuOpponent::CpuOpponent(Fighter* opponent_, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB,
+                         AssetLoader* loader)
+    : Fighter(boxes, target, tintA, tintB, loader), opponent(opponent_) {
+    x = stageWidth() - pictureWidth() - 120;
+    meterX = 200;
+    facing = 0;
+    platform::seedFromTime();
+    name = "RED";
+    knowledge = std::make_unique<AttackKnowledge>(loader);
+}
+
+CpuOpponent::~CpuOpponent() {
+    if (knowledge) knowledge->save();
+    knowledge.reset();
+}
+
+std::uint32_t CpuOpponent::decisionDelay(std::int32_t level) {
+    return static_cast<std::uint32_t>(5 - level) * 200u;
+}
+
+void CpuOpponent::think() {
+    if (comaMode || isHit() || holdCounter > 0 || saluting || !opponent) return;
+    const std::uint32_t now = platform::GetTickCount();
+    const std::int32_t dist = std::abs(opponent->centreX() - centreX());
+    if (!opponent->isHit() && opponent->holdCounter <= 0) {
+        decide(now, dist);
+    } else {
+        backOff(now, dist);
+    }
+}
+
+// The player is up: from a stand, an attack it knows for this distance or a walk.
+void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
+    if (move != MoveStand) return;
+    std::int32_t m = MoveWalk;
+    if (lastDecisionTime + decisionDelay(belt) < now) {
+        lastDecisionTime = now;
+        m = knowledge ? knowledge->chooseMove(*opponent, *this) : MoveWalk;
+    }
+    setMove(m);
+    // RED turns towards the player only while walking at a distance.
+    if (move == MoveWalk && dist > kTurnDistance) facing = opponent->centreX() > centreX() ? 1 : 0;
+}
+
+// The player is down: every backOffPeriod RED walks away towards the half of the
+// stage where the player is not, or, far enough off, faces the player and stands.
+// This replaces whatever RED is doing.
+void CpuOpponent::backOff(std::uint32_t now, std::int32_t dist) {
+    if (!(lastDecisionTime + static_cast<std::uint32_t>(backOffPeriod) < now)) return;
+    lastDecisionTime = now;
+    if (dist < kBackOffDistance) {
+        const std::int32_t half = stageWidth() / 2;
+        facing = opponent->centreX() > half ? 0 : 1;
+        setMove(MoveWalk);
+    } else {
+        facing = opponent->drawX() > drawX() ? 1 : 0;
+        setMove(MoveStand);
+    }
+}

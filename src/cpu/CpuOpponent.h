@@ -1,0 +1,43 @@
+#pragma once
+// RED, the computer's fighter.  It fights by imitation: when it stands and may decide,
+// it asks its knowledge for an attack that the player has landed on it from about this
+// distance and side, and walks on when it knows none.  The higher its belt, the sooner
+// it may decide again.  While the player is down it backs off instead.
+#include <cstdint>
+#include <memory>
+
+#include "combat/Fighter.h"
+#include "cpu/AttackKnowledge.h"
+
+class Game;
+
+// When RED last decided (GetTickCount milliseconds).  One value for the whole program.
+inline std::uint32_t lastDecisionTime = 0;
+
+class CpuOpponent : public Fighter {
+public:
+    // Takes the game's WHITE, which must exist by now, as its opponent, and loads its
+    // knowledge.
+    CpuOpponent(Game* game, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader);
+    // The same with the opponent given directly (tests and tools have no game).
+    CpuOpponent(Fighter* opponent, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB,
+                AssetLoader* loader);
+    // Saves the knowledge before the fighter goes.
+    ~CpuOpponent() override;
+
+    // One decision step, once per logic step of a bout.
+    void think();
+
+    // Milliseconds between decisions at a belt level: 1000 at white, 0 at level 5.
+    static std::uint32_t decisionDelay(std::int32_t belt);
+
+    Game* game = nullptr;
+    Fighter* opponent = nullptr;
+    std::unique_ptr<AttackKnowledge> knowledge;
+    bool comaMode = false;
+    std::int32_t backOffPeriod = 300;
+
+private:
+    void decide(std::uint32_t now, std::int32_t dist);
+    void backOff(std::uint32_t now, std::int32_t dist);
+};

@@ -1,0 +1,233 @@
+// RED's decisions with a hand-driven clock: the belt's decision delay, attacks from
+// the knowledge, walking, backing off while WHITE is down, and the coma mode.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <memory>
+
+#include "FighterFixture.h"
+#include "cpu/CpuOpponent.h"
+#include "platform/Tick.h"
+#include "support/StageSize.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using platform::FakeClock;
+
+// Fills a fighter built without an archive with the fixture pictures, as loading
+// would, and makes it stand.
+void fill(Fighter& f, const BoxData& boxes) {
+    for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
+        Anim& anim = *f.sequences[m];
+        for (const std::int32_t number : Fighter::loadedPictures(m)) {
+            auto frame = std::make_unique<AnimFrame>();
+            frame->bitmap.reset(testfixture::plainPicture(number));
+            frame->hasRect = boxes.hasBox(number);
+            if (frame->hasRect) boxes.getBox(number, frame->rect);
+            anim.frames.push_back(std::move(frame));
+        }
+    }
+    f.setMove(MoveStand);
+    f.step();
+}
+
+class Think : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeClock::now = 5000;
+        FakeClock::install();
+        lastDecisionTime = 0;
+        lastMatch = -1;
+        fill(*white, boxes);
+        red = std::make_unique<CpuOpponent>(white.fighter.get(), &boxes, nullptr, Tint{207, 3, 7}, Tint{103, 3, 7},
+                                            nullptr);
+        fill(*red, boxes);
+        white->reset(1, 120, false);
+        white->saluting = false;
+        white->setMove(MoveStand);
+        white->step();
+        placeRed(180, 0);  // 60 px right of WHITE, the two facing each other
+    }
+    void TearDown() override {
+        red.reset();
+        FakeClock::uninstall();
+        lastDecisionTime = 0;
+        lastMatch = -1;
+    }
+
+    void placeRed(std::int32_t x, std::int32_t facing) {
+        red->x = x;
+        red->facing = facing;
+        red->setMove(MoveStand);
+    }
+    // Two records that match RED's place: one of them is always left to vote after
+    // the other matched last.
+    void knowStrikeQAt60() {
+        red->knowledge->learn(true, 60, 1, 0, MoveStrikeQ);
+        red->knowledge->learn(true, 60, 2, 0, MoveStrikeQ);
+    }
+    // RED stands again where it was and thinks at a given time.
+    std::int32_t thinkAt(std::uint32_t now) {
+        FakeClock::now = now;
+        const std::int32_t x = red->x;
+        placeRed(x, red->facing);
+        red->think();
+        return red->move;
+    }
+
+    testsupport::ScopedWorkDir dir;  // no data/: nothing is loaded or saved
+    testsupport::ScopedStageSize stage;
+    BoxData boxes = testfixture::fixtureBoxes();
+    testfixture::FilledFighter white{&boxes};
+    std::unique_ptr<CpuOpponent> red;
+};
+
+TEST_F(Think, ConstructionPlacesRedOnTheRightFacingLeft) {
+    const CpuOpponent fresh(white.fighter.get(), &boxes, nullptr, Tint{207, 3, 7}, Tint{103, 3, 7}, nullptr);
+    EXPECT_EQ(fresh.name, "RED");
+    EXPECT_EQ(fresh.facing, 0);
+    EXPECT_EQ(fresh.meterX, 200);
+    EXPECT_EQ(fresh.x, 640 - 0 - 120);  // no picture yet: width 0
+    EXPECT_EQ(fresh.backOffPeriod, 300);
+    EXPECT_FALSE(fresh.comaMode);
+    EXPECT_EQ(fresh.opponent, white.fighter.get());
+}
+
+TEST(CpuOpponentDelay, ShrinksWithTheBelt) {
+    const std::uint32_t expected[] = {1000, 800, 600, 400, 200, 0};
+    for (std::int32_t belt = 0; belt <= 5; ++belt) EXPECT_EQ(CpuOpponent::decisionDelay(belt), expected[belt]);
+}
+
+TEST_F(Think, WhiteBeltDecidesAtOnceThenAtMostOnceASecond) {
+    knowStrikeQAt60();
+    EXPECT_EQ(thinkAt(5000), MoveStrikeQ);  // the first decision of a run comes at once
+    EXPECT_EQ(lastDecisionTime, 5000u);
+    EXPECT_EQ(thinkAt(5400), MoveWalk);
+    EXPECT_EQ(thinkAt(6000), MoveWalk);  // 1000 ms exactly is not yet more than the delay
+    EXPECT_EQ(lastDecisionTime, 5000u);
+    EXPECT_EQ(thinkAt(6001), MoveStrikeQ);
+    EXPECT_EQ(lastDecisionTime, 6001u);
+}
+
+TEST_F(Think, BlackBeltAndBeyondDecidesEveryTimeItStands) {
+    knowStrikeQAt60();
+    red->belt = 5;
+    for (std::uint32_t now = 5000; now < 5010; ++now) EXPECT_EQ(thinkAt(now), MoveStrikeQ) << now;
+}
+
+TEST_F(Think, DecidesOnlyFromAStand) {
+    knowStrikeQAt60();
+    red->setMove(MoveStrikeA);
+    red->step();
+    red->think();
+    EXPECT_EQ(red->move, MoveStrikeA);
+    EXPECT_EQ(lastDecisionTime, 0u);
+}
+
+TEST_F(Think, DoesNothingWhileHitHeldOrSaluting) {
+    knowStrikeQAt60();
+    const struct {
+        const char* what;
+        void (*set)(Fighter&);
+    } cases[] = {
+        {"hit", [](Fighter& f) { f.setHit(true); }},
+        {"held down", [](Fighter& f) { f.holdCounter = 10; }},
+        {"saluting", [](Fighter& f) { f.saluting = true; }},
+    };
+    for (const auto& c : cases) {
+        placeRed(180, 0);
+        red->setHit(false);
+        red->holdCounter = 0;
+        red->saluting = false;
+        c.set(*red);
+        red->think();
+        EXPECT_EQ(red->move, MoveStand) << c.what;
+    }
+}
+
+TEST_F(Think, WithoutKnowledgeWalksTurningTowardsWhiteOnlyFromAfar) {
+    // Far off, facing away: turns round and walks in.
+    placeRed(400, 1);
+    EXPECT_EQ(thinkAt(5000), MoveWalk);
+    EXPECT_EQ(red->facing, 0);
+    // Close by (centres 80 apart), facing away: walks on the way it faces.
+    placeRed(200, 1);
+    EXPECT_EQ(thinkAt(9000), MoveWalk);
+    EXPECT_EQ(red->facing, 1);
+}
+
+struct BackOffCase {
+    const char* name;
+    std::int32_t whiteX;
+    std::int32_t redX;
+    std::int32_t facing;  // RED's afterwards
+    std::int32_t move;
+};
+
+void PrintTo(const BackOffCase& c, std::ostream* os) { *os << c.name; }
+
+class BackOff : public Think, public ::testing::WithParamInterface<BackOffCase> {};
+
+TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
+    const BackOffCase& c = GetParam();
+    white->x = c.whiteX;
+    white->holdCounter = 60;  // WHITE is down
+    red->x = c.redX;
+    red->facing = c.facing == 0 ? 1 : 0;  // the other way at first
+    red->setMove(MoveStrikeA);  // replaced, not waited for
+    red->step();
+    FakeClock::now = 1000;
+    red->think();
+    EXPECT_EQ(red->move, c.move);
+    EXPECT_EQ(red->facing, c.facing);
+    EXPECT_EQ(lastDecisionTime, 1000u);
+    // Not again before the period has passed.
+    red->setMove(MoveStrikeA);
+    FakeClock::now = 1300;
+    red->think();
+    EXPECT_EQ(red->move, MoveStrikeA);
+    FakeClock::now = 1301;
+    red->think();
+    EXPECT_EQ(red->move, c.move);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhiteDown, BackOff,
+    ::testing::Values(BackOffCase{"WhiteRightOfMiddleRedWalksLeft", 400, 300, 0, MoveWalk},
+                      BackOffCase{"WhiteLeftOfMiddleRedWalksRight", 120, 200, 1, MoveWalk},
+                      BackOffCase{"WhiteLeftOfMiddleRedLeftOfItWalksRight", 250, 150, 1, MoveWalk},
+                      BackOffCase{"FarOffRedFacesWhiteAndStands", 100, 400, 0, MoveStand},
+                      BackOffCase{"FarOffOnTheLeftFacesRight", 450, 100, 1, MoveStand}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Think, ComaModeNeverMoves) {
+    knowStrikeQAt60();
+    red->comaMode = true;
+    for (int i = 0; i < 200; ++i) {
+        FakeClock::now += 17;
+        white->holdCounter = (i / 50) % 2 ? 60 : 0;  // WHITE up, down, up, down
+        red->think();
+        ASSERT_EQ(red->move, MoveStand) << "logic step " << i;
+        ASSERT_EQ(red->facing, 0);
+    }
+    EXPECT_EQ(lastDecisionTime, 0u);
+}
+
+TEST(CpuOpponentLife, DestructionSavesTheKnowledge) {
+    testsupport::ScopedWorkDir dir;
+    testsupport::ScopedStageSize stage;
+    std::filesystem::create_directory("data");
+    BoxData boxes = testfixture::fixtureBoxes();
+    testfixture::FilledFighter white{&boxes};
+    {
+        CpuOpponent red(white.fighter.get(), &boxes, nullptr, Tint{207, 3, 7}, Tint{103, 3, 7}, nullptr);
+        EXPECT_TRUE(red.knowledge->records.empty());
+        red.knowledge->learn(true, 62, 0, 0, MoveStrikeQ);
+    }
+    const auto bytes = testsupport::readFile("data/learned_attackinfo.txt");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "1:62:0:0:6\n");
+}
+
+}  // namespace
