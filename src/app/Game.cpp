@@ -188,7 +188,7 @@ void Game::update() {
     // 6. The bout's per-step work.
     if (state == Bout) {
         if (settings->bloodyGore) blood->update();
-        redThinks();
+        redFighter->think();
         popups->update();
         if (!whiteFighter->saluting && nextBoutPending) startBout(false);
     }

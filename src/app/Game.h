@@ -15,6 +15,7 @@
 #include "combat/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/Referee.h"
+#include "cpu/CpuOpponent.h"
 #include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
 #include "resources/AllegroPtr.h"
@@ -86,7 +87,7 @@ public:
     std::unique_ptr<Scoreboard> whiteBoard;
     std::unique_ptr<Scoreboard> redBoard;
     std::unique_ptr<BoxData> hitBoxes;
-    std::unique_ptr<Fighter> redFighter;
+    std::unique_ptr<CpuOpponent> redFighter;
     std::unique_ptr<Fighter> whiteFighter;
     std::unique_ptr<Anim> knockoutStars;
     // The rules of the bout, applied to the two fighters and their boards.
@@ -113,12 +114,11 @@ private:
     bool setDisplayMode(bool fullScreenMode);
 
     // The bout (GameBout.cpp): fighters and referee, the bout's animation step, the
-    // referee's verdict, RED's decisions, the fighters' layer of the frame.
+    // referee's verdict, the fighters' layer of the frame.
     void createFighters();
     void boutAnimationStep();
     void judge();
     void endGame();
-    void redThinks();
     void nextDemoMove();
     void drawFighters();
 

@@ -82,6 +82,7 @@ void Game::runMenuCommand(const MenuItem& item) {
         music->setMuted(item.ticked);
         break;
     case CpuComaMode:
+        redFighter->comaMode = item.ticked;
         break;
     case Slow:
         animationPeriodMs = 500;

@@ -11,7 +11,15 @@ ScopedWorkDir::ScopedWorkDir(bool withData) : previous_(std::filesystem::current
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     if (withData) {
-        std::filesystem::create_directory_symlink(runDir() / "data", dir_ / "data");
+        // A folder of its own with a link to each file: what the game writes into
+        // data/ (RED's learned knowledge) stays in the temporary folder.  What a game
+        // played in the run folder learned is left out: tests start from the built-in
+        // knowledge.
+        std::filesystem::create_directory(dir_ / "data");
+        for (const auto& e : std::filesystem::directory_iterator(runDir() / "data")) {
+            if (e.path().filename() == "learned_attackinfo.txt") continue;
+            std::filesystem::create_symlink(e.path(), dir_ / "data" / e.path().filename());
+        }
     }
     std::filesystem::current_path(dir_);
 }

@@ -14,8 +14,9 @@ inline std::filesystem::path runDir() { return KAZERU_RUN_DIR; }
 inline std::filesystem::path outputDir() { return KAZERU_TEST_OUTPUT_DIR; }
 
 // Makes a fresh, empty working directory for one test and enters it; leaves and
-// removes it afterwards.  withData links data/ of the run folder into it, so the
-// game finds its archives while everything it writes stays in the temporary folder.
+// removes it afterwards.  withData makes data/ with a link to every file in data/ of
+// the run folder, so the game finds its archives while everything it writes stays in
+// the temporary folder.
 class ScopedWorkDir {
 public:
     explicit ScopedWorkDir(bool withData = false);

@@ -72,6 +72,7 @@ TEST_F(GameBout, OpensWithBothFightersSaluting) {
 
 TEST_F(GameBout, RedOnlyWalksAndComesIn) {
     Fighter& red = *game->redFighter;
+    game->redFighter->knowledge->records.clear();  // knowing no attack, RED only walks
     animationSteps(40);
     const std::int32_t start = red.x;
     animationSteps(12);
@@ -82,6 +83,7 @@ TEST_F(GameBout, RedOnlyWalksAndComesIn) {
 TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     Fighter& white = *game->whiteFighter;
     Fighter& red = *game->redFighter;
+    game->redFighter->knowledge->records.clear();  // RED only walks into the punches
     key[KEY_Q] = 1;
     int steps = 0;
     while (game->whiteBoard->belt == 0 && steps < 20000) {

@@ -1,0 +1,165 @@
+// RED in the game, with the real generated data and a hand-driven clock: bouts against
+// a WHITE that stands still, with the built-in knowledge and with none; RED learning
+// WHITE's landed attacks and writing them out at the end; the coma option.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <set>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Message.h"
+#include "platform/Tick.h"
+#include "resources/AllegroPtr.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using platform::FakeClock;
+
+class GameCpu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeClock::now = 1000;
+        FakeClock::install();
+        lastDecisionTime = 0;
+        lastMatch = -1;
+        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
+    }
+    void TearDown() override {
+        game.reset();
+        FakeClock::uninstall();
+        lastDecisionTime = 0;
+        lastMatch = -1;
+    }
+
+    void startGame() {
+        game = std::make_unique<Game>(buffer.get());
+        ASSERT_NE(game->whiteFighter->frame, nullptr) << "no fighter pictures in data/gfx.bin";
+        game->startBout(true);
+    }
+    // One animation step of 50 ms and the three logic steps it spans.
+    void animationStep() {
+        FakeClock::now += game->animationPeriodMs + 1;
+        for (int i = 0; i < 3; ++i) game->update();
+    }
+    // Plays until RED scores or the steps run out; every move RED made.
+    std::set<std::int32_t> playUntilRedScores(int steps) {
+        std::set<std::int32_t> moves;
+        for (int i = 0; i < steps && game->redBoard->dots == 0; ++i) {
+            animationStep();
+            moves.insert(game->redFighter->move);
+        }
+        return moves;
+    }
+    static std::string learnedFile() {
+        const auto bytes = testsupport::readFile("data/learned_attackinfo.txt");
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    testsupport::ScopedWorkDir dir{true};
+    platform::MessageRecorder messages;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
+    startGame();
+    ASSERT_FALSE(game->redFighter->knowledge->records.empty()) << "no built-in knowledge in data/precomp.bin";
+    const std::set<std::int32_t> moves = playUntilRedScores(3000);
+    EXPECT_EQ(game->redBoard->dots, 1);
+    EXPECT_GT(game->redBoard->score, 0);
+    EXPECT_EQ(game->whiteBoard->dots, 0);
+    EXPECT_EQ(game->sensei->text, "POINT RED");
+    EXPECT_TRUE(moves.count(MoveWalk));
+}
+
+TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
+    testsupport::writeFile("data/learned_attackinfo.txt", std::string());  // RED knows nothing
+    startGame();
+    ASSERT_TRUE(game->redFighter->knowledge->records.empty());
+    const std::set<std::int32_t> moves = playUntilRedScores(1500);
+    EXPECT_EQ(game->redBoard->dots, 0);
+    // Between two walks RED stands only until its next thought, within the same
+    // step: what an animation step leaves is a walk (or the opening salute).
+    EXPECT_EQ(moves, (std::set<std::int32_t>{MoveWalk, MoveSalute}));
+}
+
+TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
+    startGame();
+    const std::string builtIn = game->redFighter->knowledge->text();
+    Fighter& white = *game->whiteFighter;
+    CpuOpponent& red = *game->redFighter;
+    red.comaMode = true;  // RED stands where it is put
+    for (int i = 0; i < 40; ++i) animationStep();  // the salutes
+    // A distance within the punch's reach that the built-in knowledge does not hold.
+    std::int32_t d = 25;
+    while (d < 40 && red.knowledge->contains(true, d, 0, MoveStand, MoveStrikeQ)) ++d;
+    white.x = 200;
+    red.x = 200 + d;
+    const std::size_t known = red.knowledge->records.size();
+    white.setMove(MoveStrikeQ);
+    // Pictures 40, then 41 with its box, which the referee judges on the next step.
+    for (int i = 0; i < 3; ++i) animationStep();
+    ASSERT_EQ(game->whiteBoard->dots, 1) << "WHITE's punch did not land";
+    ASSERT_EQ(red.knowledge->records.size(), known + 1);
+    EXPECT_EQ(*red.knowledge->records.back(), (AttackInfo{true, d, 0, MoveStand, MoveStrikeQ}));
+    game.reset();
+    EXPECT_EQ(learnedFile(), builtIn + "1:" + std::to_string(d) + ":0:0:6\n");
+    // The run folder's data/ is not written: the file is the temporary folder's own.
+    EXPECT_FALSE(std::filesystem::is_symlink("data/learned_attackinfo.txt"));
+}
+
+TEST_F(GameCpu, ComaOptionFromTheSettingsAndTheMenu) {
+    testsupport::writeFile("settings.dat", std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0});
+    startGame();
+    EXPECT_TRUE(game->redFighter->comaMode);
+    MenuItem* item = game->menuBar->findItem(5);
+    ASSERT_NE(item, nullptr);
+    item->ticked = false;  // the click has inverted the tick
+    game->menuBar->open = true;
+    game->menuBar->chosen = item;
+    game->handleMenuCommand();
+    EXPECT_FALSE(game->redFighter->comaMode);
+}
+
+TEST_F(GameCpu, InComaRedStaysWhereItSaluted) {
+    startGame();
+    game->redFighter->comaMode = true;
+    const std::int32_t x = game->redFighter->x;
+    for (int i = 0; i < 200; ++i) animationStep();
+    EXPECT_EQ(game->redFighter->x, x);
+    EXPECT_EQ(game->redFighter->move, MoveStand);
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in pack of this build: every line a good record, none twice, every attack
+// from both sides, and within the reach of a standing fighter.
+TEST(BuiltInKnowledge, EveryAttackFromBothSidesInGoodLines) {
+    std::vector<std::string> lines;
+    AssetLoader::readLinesFrom((testsupport::runDir() / "data" / "precomp.bin").string(), "attackinfo.txt", lines);
+    ASSERT_FALSE(lines.empty());
+    AttackKnowledge k;
+    k.learnLines(lines);
+    EXPECT_EQ(k.records.size(), lines.size()) << "a line was skipped or came twice";
+    std::set<std::pair<std::int32_t, bool>> sides;
+    for (const auto& r : k.records) {
+        sides.insert({r->attackerMove, r->infront});
+        EXPECT_GE(r->distance, 0);
+        EXPECT_LT(r->distance, 100);
+        EXPECT_EQ(r->defenderMove, MoveStand);
+    }
+    for (const std::int32_t move : {1, 2, 5, 6, 7, 8, 9, 12}) {
+        EXPECT_TRUE(sides.count({move, true})) << "move " << move << " infront";
+        EXPECT_TRUE(sides.count({move, false})) << "move " << move << " behind";
+    }
+    // The attacks that travel are kept only where RED lands them too.
+    EXPECT_TRUE(sides.count({MoveFlyingStrike, false}) || sides.count({MoveFlyingStrike, true}));
+    EXPECT_TRUE(sides.count({MoveTurnStrike, false}) || sides.count({MoveTurnStrike, true}));
+}
+
+}  // namespace
