@@ -5,10 +5,22 @@ set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# data/ in folder $1: a link to each file of the build's generated data, so that what
+# the game writes there (RED's learned knowledge) stays in that folder.  What a game
+# played in the run folder learned is left out.
+link_data() {
+  mkdir -p "$1/data"
+  local f
+  for f in "$RUN_DIR"/data/*; do
+    [ "$(basename "$f")" = learned_attackinfo.txt ] && continue
+    ln -s "$f" "$1/data/"
+  done
+}
+
 # A fresh working folder whose data/ is the build's generated data.
 make_workdir() {
   WORK_DIR=$(mktemp -d /tmp/kazeru-accept-XXXXXX)
-  ln -s "$RUN_DIR/data" "$WORK_DIR/data"
+  link_data "$WORK_DIR"
 }
 
 # Starts the game in WORK_DIR; sets GAME_PID.  The game runs with an empty PATH, so
@@ -88,7 +100,7 @@ wait_for_colour() {
 load_menu_layout() {
   local dir
   dir=$(mktemp -d /tmp/kazeru-layout-XXXXXX)
-  ln -s "$RUN_DIR/data" "$dir/data"
+  link_data "$dir"
   MENU_LAYOUT=$(cd "$dir" && "$KAZERU_TEST_TOOLS/menu_layout")
   rm -rf "$dir"
 }
