@@ -9,6 +9,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "audio/MusicPlayer.h"
@@ -24,11 +25,22 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+std::string tunePath() {
+    const char* path = std::getenv("KAZERU_TUNE");
+    return path ? path : "data/music.sid";
+}
+
 std::vector<std::uint8_t> tuneBytes() {
     std::vector<std::uint8_t> bytes;
-    const char* path = std::getenv("KAZERU_TUNE");
-    if (platform::readWholeFile(path ? path : "data/music.sid", bytes)) return bytes;
+    if (platform::readWholeFile(tunePath(), bytes)) return bytes;
     return testsupport::makePsid(0x20, true);
+}
+
+// The build's kept pass beside the tune, or nothing.
+std::vector<std::uint8_t> keptPassBytes() {
+    std::vector<std::uint8_t> bytes;
+    platform::readWholeFile(MusicPlayer::keptPassFile(tunePath()), bytes);
+    return bytes;
 }
 
 void report(benchmark::State& state, double tuneSeconds, double cpu) {
@@ -56,10 +68,16 @@ BENCHMARK(BM_LiveEmulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The game's way: playMusic, then every logic step a pump and, whenever the stream
 // would have emptied a buffer, one buffer filled.  `minutes` of music in one run,
-// the first pass rendered on the way, with a restart (a new demo or game) every
-// three minutes.
+// with a restart (a new demo or game) every three minutes.  With the build's kept
+// pass (range 1 = 1) the game only copies; without it, it renders the first pass on
+// the way and copies after that.
 void BM_GameMusic(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = tuneBytes();
+    const std::vector<std::uint8_t> kept = state.range(1) ? keptPassBytes() : std::vector<std::uint8_t>{};
+    if (state.range(1) && kept.empty()) {
+        state.SkipWithError("no kept pass beside the tune");
+        return;
+    }
     const double minutes = static_cast<double>(state.range(0));
     const std::size_t perStep = platform::SidBackend::kSampleRate / 60;
     const std::size_t steps = static_cast<std::size_t>(minutes * 60 * 60);
@@ -69,6 +87,7 @@ void BM_GameMusic(benchmark::State& state) {
         testsupport::ScopedWorkDir dir;
         std::filesystem::create_directory("data");
         testsupport::writeFile("data/music.sid", bytes);
+        if (!kept.empty()) testsupport::writeFile("data/music.pcm", kept);
         const double t0 = cpuSeconds();
         MusicPlayer music;
         music.playMusic("data\\music.sid");
@@ -87,6 +106,10 @@ void BM_GameMusic(benchmark::State& state) {
     }
     report(state, tune, cpu);
 }
-BENCHMARK(BM_GameMusic)->Arg(1)->Arg(5)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GameMusic)
+    ->ArgNames({"minutes", "kept"})
+    ->ArgsProduct({{1, 5, 10, 30}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
