@@ -12,7 +12,7 @@ trap cleanup EXIT
 
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 for f in bin/kazeru libexec/kazeru/kazeru share/kazeru/data/gfx.bin share/kazeru/data/fonts.bin \
-         share/kazeru/data/sfx.bin share/kazeru/data/precomp.bin share/applications/kazeru.desktop \
+         share/kazeru/data/sfx.bin share/kazeru/data/precomp.bin share/kazeru/data/music.sid share/kazeru/data/music.pcm share/applications/kazeru.desktop \
          share/icons/hicolor/64x64/apps/kazeru.png; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
