@@ -23,8 +23,27 @@ bool pixelOverlap(std::int32_t ax, std::int32_t ay, BITMAP* a, std::int32_t bx, 
     return false;
 }
 
+namespace {
+
+// The part of the shown frame's box that lies over its picture: only there can it
+// strike (the rest is transparent).  Keeping to it also bounds the work and the
+// arithmetic of the test whatever numbers the box data holds.
+HitBox boxOnPicture(const Fighter& attacker) {
+    HitBox b = attacker.frame->rect;
+    const BITMAP* picture = attacker.frame->bitmap.get();
+    const std::int32_t w = picture ? picture->w : 0;
+    const std::int32_t h = picture ? picture->h : 0;
+    b.x1 = std::clamp(b.x1, 0, w);
+    b.x2 = std::clamp(b.x2, b.x1, w);
+    b.y1 = std::clamp(b.y1, 0, h);
+    b.y2 = std::clamp(b.y2, b.y1, h);
+    return b;
+}
+
+}  // namespace
+
 HitBox placedBox(const Fighter& attacker) {
-    const HitBox& b = attacker.frame->rect;
+    const HitBox b = boxOnPicture(attacker);
     HitBox placed;
     placed.x1 = attacker.facing == 1 ? attacker.drawX() + attacker.pictureWidth() - b.x2
                                      : attacker.drawX() + b.x1;
@@ -57,7 +76,7 @@ bool attackLands(const Fighter& attacker, const Fighter& defender) {
     BITMAP* const attackerPicture = pictureOf(attacker);
     BITMAP* const defenderPicture = pictureOf(defender);
     if (!attackerPicture || !defenderPicture) return false;
-    const HitBox& b = attacker.frame->rect;
+    const HitBox b = boxOnPicture(attacker);
     const std::int32_t w = b.x2 - b.x1;
     const std::int32_t h = b.y2 - b.y1;
     if (w <= 0 || h <= 0) return false;  // an empty box never lands
