@@ -13,11 +13,18 @@ constexpr int kFontColorConversion = COLORCONV_MOST | COLORCONV_KEEP_TRANS;
 // pack_fgets stops at a line longer than this many characters.
 constexpr int kLineBufferSize = 1024;
 
-// Allegro's font grabber looks for the first glyph's top-left corner: a pixel of the
-// border colour (the top-left pixel's) with border to its right and below and none
-// diagonally inside.  A picture without one would crash it.
+// Allegro's font grabber takes a paletted picture whose glyphs are framed in colour
+// 255 (the format the game's font pictures have).  Given another depth or border
+// colour it reads outside the picture and crashes, so such pictures give no font.
+constexpr int kGlyphBorder = 255;
+
+// The grabber looks for the first glyph's top-left corner: a pixel of the border
+// colour with border to its right and below and none diagonally inside.  A picture
+// without one would crash it too.
 bool hasGlyph(BITMAP* picture) {
+    if (bitmap_color_depth(picture) != 8) return false;
     const int border = getpixel(picture, 0, 0);
+    if (border != kGlyphBorder) return false;
     for (int y = 0; y < picture->h; ++y) {
         for (int x = 0; x < picture->w; ++x) {
             if (getpixel(picture, x, y) == border && getpixel(picture, x + 1, y) == border &&

@@ -36,18 +36,22 @@ Bytes savedAs(BITMAP* picture, const char* fileName) {
     return testsupport::readFile(fileName);
 }
 
-// An 8-bit glyph grid of three 4 x 6 glyphs (space, '!', '"') inside border lines of
-// colour 255, ink 1 on background 0, the shape of a font picture.
-void addFontPicture(ArchiveWriter& w, const std::string& name) {
-    BitmapPtr grid(create_bitmap_ex(8, 1 + 3 * 5, 8));
-    clear_to_color(grid.get(), 255);
+// A glyph grid of three 4 x 6 glyphs (space, '!', '"') inside border lines, ink 1 on
+// background 0; 8 bits deep and framed in 255 it has the shape of a font picture.
+BitmapPtr fontGrid(int depth, int border) {
+    BitmapPtr grid(create_bitmap_ex(depth, 1 + 3 * 5, 8));
+    clear_to_color(grid.get(), border);
     for (int g = 0; g < 3; ++g) {
         rectfill(grid.get(), 1 + g * 5, 1, 4 + g * 5, 6, 0);
         if (g > 0) vline(grid.get(), 2 + g * 5, 2, 5, 1);
     }
+    return grid;
+}
+
+void addFontPicture(ArchiveWriter& w, const std::string& name, int border = 255) {
     PALETTE palette;
     for (int i = 0; i < 256; ++i) palette[i] = RGB{static_cast<unsigned char>(i / 4), 0, 0, 0};
-    w.addPcx(name, grid.get(), palette);
+    w.addPcx(name, fontGrid(8, border).get(), palette);
 }
 
 // A RIFF WAVE of 8-bit mono samples at 11025 Hz.
@@ -93,6 +97,8 @@ protected:
         notBmp[0] = 'X';
         w.add("gfx/broken.bmp", notBmp);
         addFontPicture(w, "grid.pcx");
+        addFontPicture(w, "framed1.pcx", 1);
+        w.addBitmap("truecolour.bmp", fontGrid(32, makecol32(255, 255, 0)).get());
         BitmapPtr blank(create_bitmap_ex(8, 4, 4));
         clear_to_color(blank.get(), 3);
         w.addPcx("blank.pcx", blank.get(), default_palette);
@@ -217,12 +223,17 @@ TEST_F(AssetLoaderTest, LoadFontGrabsTheGridAndRestoresTheConversionMode) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"missing.pcx not found!!"});
 }
 
-// A picture without a single glyph cell would crash Allegro's grabber.
-TEST_F(AssetLoaderTest, FontPictureWithoutGlyphsGivesNoFont) {
+// Pictures that would crash Allegro's grabber give no font: one without a single
+// glyph cell, one framed in a colour other than 255, one that is not paletted.
+TEST_F(AssetLoaderTest, FontPictureTheGrabberCannotTakeGivesNoFont) {
     AssetLoader loader;
     ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
-    EXPECT_FALSE(loader.loadFont("blank.pcx"));
-    EXPECT_EQ(get_color_conversion(), COLORCONV_TOTAL);
+    for (const char* name : {"blank.pcx", "framed1.pcx", "truecolour.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(loader.loadFont(name));
+        EXPECT_EQ(get_color_conversion(), COLORCONV_TOTAL);
+    }
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
