@@ -8,7 +8,7 @@ packages=(
   liballegro4-dev zlib1g-dev libfreetype-dev libzip-dev
   libsidplayfp-dev acme sidplayfp sox
   fonts-terminus-otb fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   libx11-dev xvfb xdotool x11-utils imagemagick zip unzip python3 bc
 )
 
