@@ -20,7 +20,7 @@ cmake --build "$build" --target kazeru_music $(printf 'kazeru_%s_fuzz ' "${targe
 # Seeds: a few well-formed files of each kind, made here.
 seed() {  # seed <target> <file name> : bytes from stdin
   mkdir -p "$build/corpus/$1"
-  [ -e "$build/corpus/$1/$2" ] || cat > "$build/corpus/$1/$2"
+  if [ -e "$build/corpus/$1/$2" ]; then cat > /dev/null; else cat > "$build/corpus/$1/$2"; fi
 }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -72,9 +72,15 @@ sox -n -r 22050 -b 16 -c 2 "$tmp/s16.wav" synth 0.02 square 300
 { printf '\3'; cat "$tmp/f.pcx"; } | seed asset font
 { printf '\4'; cat "$tmp/s8.wav"; } | seed asset wav8
 { printf '\4'; cat "$tmp/s16.wav"; } | seed asset wav16
-# The game's own tune, alone and with a short song length beside it.
-{ printf '\\#'; cat "$build/run/data/music.sid"; printf '\0'; } | seed tune game
+# The game's own tune, alone and with a short song length beside it (the last byte
+# picks the mode), and a kept pass of 0.1 s for it.
+{ cat "$build/run/data/music.sid"; printf '\0'; } | seed tune game
 { printf '0:01.500\\#'; cat "$build/run/data/music.sid"; printf '\1'; } | seed tune game-looped
+python3 -c "
+import struct, sys
+loop, seam = 4410, 2205
+head = b'KZTUNE1\n' + struct.pack('<IIQQQ', 44100, seam, loop, 0, 0)
+sys.stdout.buffer.write(head + bytes(2 * (loop + seam)) + b'\x02')" | seed tune kept-pass
 
 printf 'local="PK\\x03\\x04"\ncentral="PK\\x01\\x02"\nend="PK\\x05\\x06"\n' > "$build/zip.dict"
 

@@ -1,7 +1,11 @@
-// libFuzzer target: arbitrary bytes as data\music.sid, sometimes with a song-length
-// list beside it that gives the tune's own checksum a fuzzed length.  The music
-// player either reports the failure (its error box; the program would end) or plays:
-// a few stream buffers, a restart, and past the wrap when the length is short.
+// libFuzzer target: the music's files.  The last input byte picks what is fuzzed:
+//   0: arbitrary bytes as data\music.sid, alone;
+//   1: the same with a song-length list beside it giving the tune's own checksums a
+//      fuzzed length (the text up to the first lone backslash);
+//   2: arbitrary bytes as the kept pass data/music.pcm of the game's own tune, its
+//      tune size and hash fields set to that tune's (else it would never be taken).
+// The music player either reports the failure (its error box; the program would end)
+// or plays: a few stream buffers, a restart, and past the wrap when the pass is short.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sidplayfp/SidTune.h>
 
@@ -16,6 +20,9 @@ namespace {
 const char* const kTune = "data/music.sid";
 const char* const kLengths = "data/Songlengths.md5";
 constexpr std::uint64_t kShortLoop = 3 * platform::SidBackend::kSampleRate;
+
+// The game's tune (its path from the build, else none), for the kept-pass mode.
+std::vector<std::uint8_t> gameTune;
 
 int exitCode = 0;
 void recordExit(int code) { exitCode = code; }
@@ -32,6 +39,16 @@ void writeLengthList(const std::vector<std::uint8_t>& tuneBytes, const std::stri
     fuzz::writeFile(kLengths, reinterpret_cast<const std::uint8_t*>(list.data()), list.size());
 }
 
+void putLittle(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint64_t fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 void play(MusicPlayer& player, std::size_t buffers) {
     std::vector<std::uint16_t> buffer(MusicPlayer::kStreamSamples);
     for (std::size_t i = 0; i < buffers; ++i) {
@@ -43,6 +60,9 @@ void play(MusicPlayer& player, std::size_t buffers) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#ifdef KAZERU_GAME_TUNE
+    gameTune = fuzz::readFile(KAZERU_GAME_TUNE);
+#endif
     fuzz::setUp();
     MusicPlayer::setExitHandler(&recordExit);
     return 0;
@@ -50,12 +70,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const bool withLengths = input.ConsumeBool();
-    const std::string length = input.ConsumeRandomLengthString(64);
-    const std::vector<std::uint8_t> tuneBytes = input.ConsumeRemainingBytes<std::uint8_t>();
-    fuzz::writeFile(kTune, tuneBytes);
-    if (withLengths) writeLengthList(tuneBytes, length);
-    else fuzz::removeFile(kLengths);
+    const int mode = input.ConsumeIntegralInRange(0, 2);
+    fuzz::removeFile(kLengths);
+    fuzz::removeFile(MusicPlayer::keptPassFile(kTune));
+    if (mode == 2) {
+        if (gameTune.empty()) return 0;
+        std::vector<std::uint8_t> pass = input.ConsumeRemainingBytes<std::uint8_t>();
+        if (pass.size() >= 40) {
+            putLittle(pass, 24, gameTune.size());
+            putLittle(pass, 32, fnv1a(gameTune));
+        }
+        fuzz::writeFile(kTune, gameTune);
+        fuzz::writeFile(MusicPlayer::keptPassFile(kTune), pass);
+    } else {
+        const std::string length = mode == 1 ? input.ConsumeRandomLengthString(64) : std::string();
+        const std::vector<std::uint8_t> tuneBytes = input.ConsumeRemainingBytes<std::uint8_t>();
+        fuzz::writeFile(kTune, tuneBytes);
+        if (mode == 1) writeLengthList(tuneBytes, length);
+    }
 
     exitCode = 0;
     MusicPlayer player;
