@@ -96,31 +96,26 @@ void Referee::judgeExchange() {
     red.setHit(landedOnRed);
     if (landedOnWhite && landedOnRed) say("LOL! BOTH GET POINT");
 
-    if (white.isHit()) {
-        white.holdCounter = 100;
-        redBoard.dots += 1;
-        const std::int32_t p = points(red, white);
-        white.stepsSinceHit = 1;
-        redBoard.score += p;
-        popups.add(white.drawX(), white.drawY() - 30, 3000, std::to_string(p));
-        playHitSound();
-        if (!red.isHit()) say("POINT " + red.name);
-    } else {
-        playMissSound();
-    }
+    exchangePoint(white, red, redBoard);
+    exchangePoint(red, white, whiteBoard);
+}
 
-    if (red.isHit()) {
-        red.holdCounter = 100;
-        whiteBoard.dots += 1;
-        const std::int32_t p = points(white, red);
-        red.stepsSinceHit = 1;
-        whiteBoard.score += p;
-        popups.add(red.drawX(), red.drawY() - 30, 3000, std::to_string(p));
-        playHitSound();
-        if (!white.isHit()) say("POINT " + white.name);
-    } else {
+// One side of an exchange: when `hit` went down, `scorer` takes the point, worth what
+// points() makes of the hit fighter's own picture and move; the number rises from the
+// fighter that was hit.  Otherwise that side's attack missed.
+void Referee::exchangePoint(Fighter& hit, const Fighter& scorer, Scoreboard& scorerBoard) {
+    if (!hit.isHit()) {
         playMissSound();
+        return;
     }
+    hit.holdCounter = 100;
+    scorerBoard.dots += 1;
+    const std::int32_t p = points(scorer, hit);
+    hit.stepsSinceHit = 1;
+    scorerBoard.score += p;
+    popups.add(hit.drawX(), hit.drawY() - 30, 3000, std::to_string(p));
+    playHitSound();
+    if (!scorer.isHit()) say("POINT " + scorer.name);
 }
 
 Verdict Referee::endOfBout() {

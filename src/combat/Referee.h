@@ -43,6 +43,7 @@ public:
 private:
     void judgeSingle(Fighter& attacker, Fighter& defender);
     void judgeExchange();
+    void exchangePoint(Fighter& hit, const Fighter& scorer, Scoreboard& scorerBoard);
     Scoreboard& boardOf(const Fighter& f);
     Verdict endOfBout();
     void say(const std::string& text);
