@@ -18,7 +18,8 @@ int main() {
     {
         Game game(buffer);
         game.menuBar->open = true;
-        mouse_x = mouse_y = -100;
+        mouse_x = -100;
+        mouse_y = -100;
         game.menuBar->draw();
         for (const auto& header : game.menuBar->menus) {
             std::printf("header %s %d %d %d %d\n", header->text.c_str(), header->x, header->y, header->width,

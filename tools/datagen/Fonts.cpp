@@ -25,7 +25,7 @@
 namespace {
 
 // How one typeface becomes one font picture.
-struct FaceSpec {
+struct Typeface {
     const char* entry;   // name in fonts.bin
     const char* path;    // typeface file
     int pixelSize;       // size asked of FreeType
@@ -33,7 +33,7 @@ struct FaceSpec {
     int letterSpacing;   // extra columns after each glyph
 };
 
-const FaceSpec kFaces[] = {
+const Typeface kFaces[] = {
     // Terminus has a hand-drawn 8 x 16 bitmap strike: fixed width, 16 high.
     {"fixedsys.pcx", KAZERU_FIXED_FACE, 16, 16, 0},
     // DejaVu Sans, small and crisp for the menu bar and the titles.
@@ -56,12 +56,12 @@ private:
 
 class Face {
 public:
-    Face(FT_Library library, const FaceSpec& spec) {
-        if (FT_New_Face(library, spec.path, 0, &face_) != 0)
-            throw std::runtime_error(std::string("cannot open the typeface ") + spec.path);
-        if (FT_Set_Pixel_Sizes(face_, 0, spec.pixelSize) != 0)
-            throw std::runtime_error(std::string("no ") + std::to_string(spec.pixelSize) +
-                                     " px size in " + spec.path);
+    Face(FT_Library library, const Typeface& typeface) {
+        if (FT_New_Face(library, typeface.path, 0, &face_) != 0)
+            throw std::runtime_error(std::string("cannot open the typeface ") + typeface.path);
+        if (FT_Set_Pixel_Sizes(face_, 0, typeface.pixelSize) != 0)
+            throw std::runtime_error(std::string("no ") + std::to_string(typeface.pixelSize) +
+                                     " px size in " + typeface.path);
     }
     ~Face() { FT_Done_Face(face_); }
     Face(const Face&) = delete;
@@ -74,18 +74,18 @@ private:
 
 // Renders one character as a monochrome cell of the font's height, its baseline on
 // the given row.
-fontgrid::Glyph renderGlyph(FT_Face face, const FaceSpec& spec, int baseline, int code) {
+fontgrid::Glyph renderGlyph(FT_Face face, const Typeface& typeface, int baseline, int code) {
     if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         throw std::runtime_error(std::string("cannot render character ") + std::to_string(code) +
-                                 " of " + spec.path);
+                                 " of " + typeface.path);
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
     // A glyph that pokes out left of its origin widens its cell instead of being cut.
     const int shift = std::max(0, -slot->bitmap_left);
     const int width = std::max(advance + shift, shift + slot->bitmap_left + static_cast<int>(bm.width)) +
-                      spec.letterSpacing;
-    fontgrid::Glyph g{std::max(width, 1), spec.cellHeight, {}};
+                      typeface.letterSpacing;
+    fontgrid::Glyph g{std::max(width, 1), typeface.cellHeight, {}};
     g.ink.assign(static_cast<std::size_t>(g.w) * g.h, 0);
     for (unsigned row = 0; row < bm.rows; ++row) {
         const int y = baseline - slot->bitmap_top + static_cast<int>(row);
@@ -106,12 +106,12 @@ struct InkExtent {
     int below = 0;
 };
 
-InkExtent inkExtent(FT_Face face, const FaceSpec& spec) {
+InkExtent inkExtent(FT_Face face, const Typeface& typeface) {
     InkExtent e;
     for (int code = fontgrid::kFirstGlyph; code <= fontgrid::kLastGlyph; ++code) {
         if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
             throw std::runtime_error(std::string("cannot render character ") + std::to_string(code) +
-                                     " of " + spec.path);
+                                     " of " + typeface.path);
         const FT_GlyphSlot slot = face->glyph;
         if (slot->bitmap.rows == 0) continue;
         e.above = std::max(e.above, slot->bitmap_top);
@@ -123,26 +123,26 @@ InkExtent inkExtent(FT_Face face, const FaceSpec& spec) {
 // Where the baseline goes in the cell: the typeface's own ascender and descender
 // centred in the cell when every glyph then fits, else the inked rows centred.  A face
 // whose glyphs cannot fit at all is refused rather than cut.
-int baselineFor(FT_Face face, const FaceSpec& spec) {
+int baselineFor(FT_Face face, const Typeface& typeface) {
     const FT_Size_Metrics& m = face->size->metrics;
     const int ascender = static_cast<int>((m.ascender + 63) >> 6);
     const int descender = static_cast<int>((-m.descender + 63) >> 6);
-    const InkExtent ink = inkExtent(face, spec);
-    const int designed = ascender + (spec.cellHeight - ascender - descender) / 2;
-    if (designed >= ink.above && spec.cellHeight - designed >= ink.below) return designed;
-    if (ink.above + ink.below > spec.cellHeight)
-        throw std::runtime_error(std::string(spec.path) + " at " + std::to_string(spec.pixelSize) +
+    const InkExtent ink = inkExtent(face, typeface);
+    const int designed = ascender + (typeface.cellHeight - ascender - descender) / 2;
+    if (designed >= ink.above && typeface.cellHeight - designed >= ink.below) return designed;
+    if (ink.above + ink.below > typeface.cellHeight)
+        throw std::runtime_error(std::string(typeface.path) + " at " + std::to_string(typeface.pixelSize) +
                                  " px inks " + std::to_string(ink.above + ink.below) + " rows, more than " +
-                                 std::to_string(spec.cellHeight));
-    return ink.above + (spec.cellHeight - ink.above - ink.below) / 2;
+                                 std::to_string(typeface.cellHeight));
+    return ink.above + (typeface.cellHeight - ink.above - ink.below) / 2;
 }
 
-std::vector<fontgrid::Glyph> renderFace(FT_Library library, const FaceSpec& spec) {
-    const Face face(library, spec);
-    const int baseline = baselineFor(face.get(), spec);
+std::vector<fontgrid::Glyph> renderFace(FT_Library library, const Typeface& typeface) {
+    const Face face(library, typeface);
+    const int baseline = baselineFor(face.get(), typeface);
     std::vector<fontgrid::Glyph> glyphs;
     for (int code = fontgrid::kFirstGlyph; code <= fontgrid::kLastGlyph; ++code)
-        glyphs.push_back(renderGlyph(face.get(), spec, baseline, code));
+        glyphs.push_back(renderGlyph(face.get(), typeface, baseline, code));
     return glyphs;
 }
 
@@ -150,8 +150,8 @@ std::vector<fontgrid::Glyph> renderFace(FT_Library library, const FaceSpec& spec
 
 void addFonts(ArchiveWriter& fonts) {
     const FreeType library;
-    for (const FaceSpec& spec : kFaces) {
-        const fontgrid::Picture picture = fontgrid::layOut(renderFace(library.get(), spec));
-        fonts.addPcx(spec.entry, picture.bitmap.get(), picture.palette);
+    for (const Typeface& typeface : kFaces) {
+        const fontgrid::Picture picture = fontgrid::layOut(renderFace(library.get(), typeface));
+        fonts.addPcx(typeface.entry, picture.bitmap.get(), picture.palette);
     }
 }
