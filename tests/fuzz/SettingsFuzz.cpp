@@ -36,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Settings read;
     FUZZ_CHECK(recordOf(read) == expected);
 
+    // The five flags are written back as 0 or 1; the rest byte for byte.
+    std::vector<std::uint8_t> written = expected;
+    for (int i = 0; i < 5; ++i) written[i] = written[i] != 0;
     read.write();
-    FUZZ_CHECK(fuzz::readFile(Settings::kFileName) == expected);
+    FUZZ_CHECK(fuzz::readFile(Settings::kFileName) == written);
     const Settings again;
-    FUZZ_CHECK(recordOf(again) == expected);
+    FUZZ_CHECK(recordOf(again) == written);
     return 0;
 }
