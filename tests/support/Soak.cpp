@@ -1,0 +1,158 @@
+#include "support/Soak.h"
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <random>
+
+#include "app/Game.h"
+#include "cpu/AttackKnowledge.h"
+#include "platform/Message.h"
+#include "platform/Paths.h"
+#include "platform/Tick.h"
+#include "resources/AllegroPtr.h"
+#include "support/TestDir.h"
+
+namespace testsupport {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FakeClock;
+
+// The player's keys (ALT+ENTER is left out: it rests 300 ms of real time).
+const int kFighterKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_A, KEY_Q, KEY_W,
+                            KEY_S,    KEY_X,     KEY_Z,  KEY_C,    KEY_D, KEY_1, KEY_3};
+
+std::string fileText(const fs::path& p) {
+    const std::vector<unsigned char> bytes = readFile(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class Soak {
+public:
+    explicit Soak(std::uint32_t seed) : random(seed) {
+        fs::create_directory("data");
+        for (const auto& e : fs::directory_iterator(runDir() / "data")) {
+            if (e.path().filename() == "learned_attackinfo.txt") continue;
+            fs::create_symlink(e.path(), fs::path("data") / e.path().filename());
+        }
+    }
+
+    void run(std::uint64_t steps, SoakReport& report) {
+        startGame(report);
+        for (std::uint64_t i = 0; i < steps && report.failure.empty(); ++i) {
+            step(report);
+            if (!game->running) {
+                endGame(report);
+                if (report.failure.empty()) startGame(report);
+            }
+        }
+        if (report.failure.empty()) endGame(report);
+        releaseKeys();
+    }
+
+private:
+    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+    void releaseKeys() {
+        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
+        mouse_b = 0;
+    }
+
+    void startGame(SoakReport& report) {
+        game = std::make_unique<Game>(buffer.get());
+        ++report.runs;
+    }
+
+    // Destroys the Game, which writes its files, and checks what it wrote.
+    void endGame(SoakReport& report) {
+        game.reset();
+        releaseKeys();
+        checkKnowledge(report);
+    }
+
+    // RED's knowledge as written reads in again as the same records, and a Game
+    // that only starts and ends leaves the file byte for byte as it was.
+    void checkKnowledge(SoakReport& report) {
+        const fs::path file = platform::localPath(AttackKnowledge::kLearnedFile);
+        if (!fs::exists(file)) return;
+        const std::string written = fileText(file);
+        if (AttackKnowledge(nullptr).text() != written) {
+            report.failure = "the knowledge file does not read in as it was written";
+            return;
+        }
+        { Game again(buffer.get()); }
+        releaseKeys();
+        if (fileText(file) != written) report.failure = "a Game that only started changed the knowledge file";
+    }
+
+    void step(SoakReport& report) {
+        const GameState before = game->state;
+        pressKeys();
+        FakeClock::now += (report.steps % 3 == 0) ? 17 : 16;  // 60 steps a second
+        game->update();
+        ++report.steps;
+        if (report.steps % 3 == 0) game->draw();
+        count(before, report);
+    }
+
+    void pressKeys() {
+        // Fighter keys change now and then and are held a while, as a player's are.
+        if (chance(0.08)) {
+            for (const int k : kFighterKeys) key[k] = 0;
+            key[kFighterKeys[pick(std::size(kFighterKeys))]] = 1;
+            if (chance(0.3)) key[kFighterKeys[pick(std::size(kFighterKeys))]] = 1;
+        }
+        key[KEY_F1] = (game->state != Bout && chance(0.01)) || chance(0.00005);
+        key[KEY_SPACE] = chance(0.01);
+        key[KEY_ESC] = chance(0.002);
+        // The mouse wanders over the menu bar and clicks now and then.
+        if (chance(0.05)) {
+            mouse_x = pick(320);
+            mouse_y = pick(120);
+        }
+        mouse_b = game->menuBar->open && chance(0.02) ? 1 : 0;
+        if (game->state == NameEntry && game->highScores->entryActive && chance(0.05)) {
+            const int letter = pick(26);
+            const int k = chance(0.15) ? (KEY_ENTER << 8) | '\r' : ((KEY_A + letter) << 8) | ('A' + letter);
+            game->highScores->handleKey(k);
+        }
+    }
+
+    void count(GameState before, SoakReport& report) {
+        if (game->state == Bout && (before != Bout || game->whiteFighter->saluting)) {
+            // A bout begins with the salute; counted once, on its first step.
+            if (!inSalute) ++report.bouts;
+        }
+        inSalute = game->state == Bout && game->whiteFighter->saluting;
+        if (game->state == Bout && before != Bout) ++report.games;
+        if (game->state == NameEntry && before != NameEntry) ++report.nameEntries;
+    }
+
+    ScopedWorkDir folder;
+    std::mt19937 random;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+    bool inSalute = false;
+};
+
+}  // namespace
+
+SoakReport runSoak(std::uint64_t gameSeconds, std::uint32_t seed) {
+    SoakReport report;
+    platform::MessageRecorder messages;
+    FakeClock::now = 1000;
+    FakeClock::install();
+    {
+        Soak soak(seed);
+        soak.run(gameSeconds * 60, report);
+    }
+    FakeClock::uninstall();
+    report.messages = messages.texts();
+    return report;
+}
+
+}  // namespace testsupport
