@@ -48,6 +48,9 @@ wait_for_window() {
 # Keys reach Allegro only while the pointer is over its window.
 focus_game() { xdotool mousemove --window "$WINDOW_ID" 100 50; }
 press() { focus_game; xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; }
+# A key held down across many logic steps (a fighter's attack repeats while held).
+hold() { focus_game; xdotool keydown "$1"; }
+release() { xdotool keyup "$1"; }
 
 screenshot() { import -window "$WINDOW_ID" "$OUT_DIR/$1.png"; }
 
@@ -76,10 +79,12 @@ cleanup_game() {
 }
 
 # Number of pixels of exactly R,G,B in the W x H rectangle at X,Y of a screenshot.
+# The matching pixels are marked in a colour of their own first, so that black and
+# white can be counted too.
 count_colour() {
-  local shot=$1 x=$2 y=$3 w=$4 h=$5 rgb=$6
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 rgb=$6 mark="rgb(1,2,3)"
   convert "$OUT_DIR/$shot.png" -crop "${w}x${h}+${x}+${y}" +repage \
-    -fill black +opaque "rgb($rgb)" -fill white -opaque "rgb($rgb)" \
+    -fill "$mark" -opaque "rgb($rgb)" -fill black +opaque "$mark" -fill white -opaque "$mark" \
     -colorspace gray -format "%[fx:round(mean*w*h)]" info:
 }
 
@@ -157,4 +162,47 @@ choose_from_menu() {
     sleep 0.2
   done
   fail "the click on $header/$entry was not taken"
+}
+
+# Lit dots of the scoreboard at x = $2 (WHITE 10, RED 200) in a screenshot: each lit
+# dot is a 10 x 10 picture with 18 pixels of its gold, in a row at y = 15.
+dots() {
+  echo $(( ($(count_colour "$1" "$2" 15 60 10 255,204,48) + 9) / 18 ))
+}
+WHITE_BOARD=10
+RED_BOARD=200
+
+# Takes a screenshot NAME every half second until the board at x = $3 shows at least
+# $4 lit dots; fails after $2 seconds.
+wait_for_dots() {
+  local name=$1 seconds=$2 board=$3 n=$4 start=$SECONDS
+  while [ $((SECONDS - start)) -lt "$seconds" ]; do
+    screenshot "$name"
+    [ "$(dots "$name" "$board")" -ge "$n" ] && return 0
+    sleep 0.5
+  done
+  fail "$name: the board at x = $board did not reach $n dots within ${seconds}s"
+}
+
+# The bounding box "W H X Y" of the pixels of R,G,B (a fighter's gi) on the floor band
+# y = 250 .. 399 of a screenshot; empty when there are none.
+fighter_box() {
+  local box
+  box=$(convert "$OUT_DIR/$1.png" -crop 640x150+0+250 +repage -fill "rgb(1,2,3)" -opaque "rgb($2)" \
+    -fill black +opaque "rgb(1,2,3)" -fill white -opaque "rgb(1,2,3)" -trim -format "%w %h %X %Y" info: 2>/dev/null)
+  # A picture without any such pixel trims down to a single pixel.
+  set -- $box
+  [ "$1" -gt 1 ] && echo "$1 $2 $(($3)) $(($4 + 250))"
+  return 0
+}
+
+# Pixels of R,G,B ($3) within the box of the fighter in gi colour $2, widened by 10.
+colour_on_fighter() {
+  local box w h x y
+  box=$(fighter_box "$1" "$2")
+  [ -n "$box" ] || { echo 0; return 0; }
+  read -r w h x y <<<"$box"
+  x=$((x < 10 ? 0 : x - 10))
+  y=$((y < 10 ? 0 : y - 10))
+  count_colour "$1" "$x" "$y" $((w + 20)) $((h + 20)) "$3"
 }
