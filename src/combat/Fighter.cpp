@@ -162,14 +162,7 @@ void Fighter::setMove(std::int32_t m) {
 
 void Fighter::startSalute() {
     y = kStandingY;
-    if (drawOffsetX != 0) {
-        x += drawOffsetX;
-        drawOffsetY = 0;
-    }
-    drawOffsetX = 0;
-    move = MoveSalute;
-    sequence = moves[MoveSalute];
-    sequence->index = 0;
+    setMove(MoveSalute);
     saluting = true;
     saluteStep = 0;
 }
