@@ -1,5 +1,7 @@
 #include "resources/AssetLoader.h"
 
+#include <cstdint>
+
 #include "platform/Message.h"
 #include "platform/Paths.h"
 #include "resources/ZipArchive.h"
@@ -33,6 +35,39 @@ bool hasGlyph(BITMAP* picture) {
         }
     }
     return false;
+}
+
+// Allegro's picture readers make a picture as large as the file's header says, before
+// reading a single pixel: a broken header asks for gigabytes, and some headers give a
+// picture with no pixels at all.  The game's largest picture is the 640 x 400 screen.
+constexpr long kMaxPictureSide = 4096;
+
+long little(const unsigned char* p, int size) {
+    long v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The width and height a BMP, PCX or TGA header gives, as Allegro's readers take them.
+bool headerSize(const unsigned char* header, long length, const std::string& extension, long& w, long& h) {
+    if (extension == "BMP") {
+        if (length < 26) return false;
+        const bool os2 = little(header + 14, 4) == 12;  // the old header has 16-bit sides
+        w = os2 ? little(header + 18, 2) : static_cast<std::int32_t>(little(header + 18, 4));
+        h = os2 ? little(header + 20, 2) : static_cast<std::int32_t>(little(header + 22, 4));
+        if (h < 0) h = -h;  // rows stored top-down
+    } else if (extension == "PCX") {
+        if (length < 12) return false;
+        w = little(header + 8, 2) - little(header + 4, 2) + 1;
+        h = little(header + 10, 2) - little(header + 6, 2) + 1;
+    } else if (extension == "TGA") {
+        if (length < 16) return false;
+        w = little(header + 12, 2);
+        h = little(header + 14, 2);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -83,13 +118,32 @@ BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
         return nullptr;
     }
     const std::string extension = upperExtension(entryName);
+    const bool sane = pictureSizeFits(extension);
+    closeEntry();
+    if (!sane) return nullptr;
+    entry = openEntry(entryName);  // from its first byte again, for Allegro's reader
+    if (!entry) return nullptr;
     BITMAP* picture = nullptr;
     if (extension == "BMP") picture = load_bmp_pf(entry, palette);
     else if (extension == "PCX") picture = load_pcx_pf(entry, palette);
     else if (extension == "TGA") picture = load_tga_pf(entry, palette);
     closeEntry();
+    if (picture && (picture->w < 1 || picture->h < 1)) {
+        destroy_bitmap(picture);
+        picture = nullptr;
+    }
     lastBitmap = picture;
     return picture;
+}
+
+// Reads the open entry's header: true when it names a picture of a size the game
+// could have, from 1 x 1 to kMaxPictureSide on a side.
+bool AssetLoader::pictureSizeFits(const std::string& extension) {
+    unsigned char header[26] = {};
+    const long length = pack_fread(header, sizeof header, entry);
+    long w = 0, h = 0;
+    if (!headerSize(header, length, extension, w, h)) return false;
+    return w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide;
 }
 
 FONT* AssetLoader::loadFont(const std::string& entryName) {

@@ -43,4 +43,5 @@ private:
     bool convertName(const std::string& name);
     PACKFILE* openEntry(const std::string& entryName);
     void closeEntry();
+    bool pictureSizeFits(const std::string& extension);
 };

@@ -36,6 +36,12 @@ Bytes savedAs(BITMAP* picture, const char* fileName) {
     return testsupport::readFile(fileName);
 }
 
+// The picture file with a little-endian value written over its header at `at`.
+Bytes patched(Bytes file, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return file;
+}
+
 // A glyph grid of three 4 x 6 glyphs (space, '!', '"') inside border lines, ink 1 on
 // background 0; 8 bits deep and framed in 255 it has the shape of a font picture.
 BitmapPtr fontGrid(int depth, int border) {
@@ -87,12 +93,23 @@ protected:
         fs::create_directory("data");
         picture = testPicture();
         const Bytes bmp = savedAs(picture.get(), "pic.bmp");
+        const Bytes pcx = savedAs(picture.get(), "pic.pcx");
+        const Bytes tga = savedAs(picture.get(), "pic.tga");
         ArchiveWriter w;
         w.add("gfx/pic.bmp", bmp);
         w.add("gfx/upper.Bmp", bmp);
         w.add("gfx/photo.jpg", bmp);
         w.add("gfx/noext", bmp);
-        w.add("gfx/pic.tga", savedAs(picture.get(), "pic.tga"));
+        w.add("gfx/pic.tga", tga);
+        w.add("gfx/pic.pcx", pcx);
+        // Headers that would have Allegro make a picture of gigabytes, or of nothing.
+        w.add("gfx/wide.bmp", patched(bmp, 18, 100000, 4));
+        w.add("gfx/over.bmp", patched(bmp, 18, 4097, 4));
+        w.add("gfx/flat.bmp", patched(bmp, 22, 0, 4));
+        w.add("gfx/short.bmp", Bytes(bmp.begin(), bmp.begin() + 20));
+        w.add("gfx/empty.pcx", patched(patched(pcx, 4, 1, 2), 8, 0, 2));  // right edge left of the left
+        w.add("gfx/huge.tga", patched(patched(tga, 12, 0xFFFF, 2), 14, 0xFFFF, 2));
+        w.add("gfx/none.tga", patched(tga, 14, 0, 2));
         Bytes notBmp = bmp;
         notBmp[0] = 'X';
         w.add("gfx/broken.bmp", notBmp);
@@ -139,6 +156,14 @@ const BitmapCase kBitmapCases[] = {
     {"gfx\\photo.jpg", false, false},  // found, but no reader for it
     {"gfx\\noext", false, false},
     {"gfx\\broken.bmp", false, false},  // Allegro's reader refuses it
+    {"gfx\\pic.pcx", true, false},
+    {"gfx\\wide.bmp", false, false},  // sides the game never has are refused unread
+    {"gfx\\over.bmp", false, false},
+    {"gfx\\flat.bmp", false, false},
+    {"gfx\\short.bmp", false, false},
+    {"gfx\\empty.pcx", false, false},
+    {"gfx\\huge.tga", false, false},
+    {"gfx\\none.tga", false, false},
     {"gfx\\missing.bmp", false, true},
     {"GFX\\pic.bmp", false, true},
 };
