@@ -1,9 +1,11 @@
 #include "resources/AssetLoader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/Message.h"
 #include "platform/Paths.h"
+#include "resources/BmpReader.h"
 #include "resources/ZipArchive.h"
 
 namespace {
@@ -118,15 +120,17 @@ BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
         return nullptr;
     }
     const std::string extension = upperExtension(entryName);
-    const bool sane = pictureSizeFits(extension);
-    closeEntry();
-    if (!sane) return nullptr;
-    entry = openEntry(entryName);  // from its first byte again, for Allegro's reader
-    if (!entry) return nullptr;
+    unsigned char header[bmpreader::kHeaderBytes] = {};
+    const long length = std::max(0L, pack_fread(header, sizeof header, entry));
     BITMAP* picture = nullptr;
-    if (extension == "BMP") picture = load_bmp_pf(entry, palette);
-    else if (extension == "PCX") picture = load_pcx_pf(entry, palette);
-    else if (extension == "TGA") picture = load_tga_pf(entry, palette);
+    if (pictureSizeFits(header, length, extension)) {
+        if (extension == "BMP") picture = readSimpleBmp(header, static_cast<std::size_t>(length));
+        if (!picture) {
+            closeEntry();
+            entry = openEntry(entryName);  // from its first byte again, for Allegro's reader
+            if (entry) picture = readWithAllegro(extension);
+        }
+    }
     closeEntry();
     if (picture && (picture->w < 1 || picture->h < 1)) {
         destroy_bitmap(picture);
@@ -136,14 +140,29 @@ BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
     return picture;
 }
 
-// Reads the open entry's header: true when it names a picture of a size the game
-// could have, from 1 x 1 to kMaxPictureSide on a side.
-bool AssetLoader::pictureSizeFits(const std::string& extension) {
-    unsigned char header[26] = {};
-    const long length = pack_fread(header, sizeof header, entry);
+// True when the header names a picture of a size the game could have, from 1 x 1 to
+// kMaxPictureSide on a side.
+bool AssetLoader::pictureSizeFits(const unsigned char* header, long length, const std::string& extension) {
     long w = 0, h = 0;
     if (!headerSize(header, length, extension, w, h)) return false;
     return w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+}
+
+// The rest of the open entry as a simple BMP, read in one go; null when it is not of
+// that kind or is cut short.
+BITMAP* AssetLoader::readSimpleBmp(const unsigned char* header, std::size_t length) {
+    const std::size_t bytes = bmpreader::simplePixelBytes(header, length);
+    if (bytes == 0) return nullptr;
+    std::vector<unsigned char> pixels(bytes);
+    if (pack_fread(pixels.data(), static_cast<long>(bytes), entry) != static_cast<long>(bytes)) return nullptr;
+    return bmpreader::makePicture(header, pixels.data(), palette);
+}
+
+BITMAP* AssetLoader::readWithAllegro(const std::string& extension) {
+    if (extension == "BMP") return load_bmp_pf(entry, palette);
+    if (extension == "PCX") return load_pcx_pf(entry, palette);
+    if (extension == "TGA") return load_tga_pf(entry, palette);
+    return nullptr;
 }
 
 FONT* AssetLoader::loadFont(const std::string& entryName) {

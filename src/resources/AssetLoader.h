@@ -7,6 +7,7 @@
 // the working directory ("data\gfx.bin").  What a load returns belongs to the caller.
 #include <allegro.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,7 @@ private:
     bool convertName(const std::string& name);
     PACKFILE* openEntry(const std::string& entryName);
     void closeEntry();
-    bool pictureSizeFits(const std::string& extension);
+    static bool pictureSizeFits(const unsigned char* header, long length, const std::string& extension);
+    BITMAP* readSimpleBmp(const unsigned char* header, std::size_t length);
+    BITMAP* readWithAllegro(const std::string& extension);
 };

@@ -202,6 +202,64 @@ TEST_F(AssetLoaderTest, PaletteOfAPalettedPictureIsKept) {
     EXPECT_EQ(loader.palette[200].g, 0);
 }
 
+// The loader reads plain 24-bit BMPs itself; whatever the file, the picture and the
+// palette must be what Allegro's own reader makes of it at the same settings.
+struct SameAsAllegroCase {
+    const char* label;
+    int w, h;          // the 24-bit picture saved
+    int conversion;    // Allegro's colour conversion while loading
+    std::size_t keep;  // bytes of the file kept; 0: all
+};
+
+const SameAsAllegroCase kSameAsAllegro[] = {
+    {"rows padded by 1", 5, 3, COLORCONV_TOTAL, 0},
+    {"rows padded by 3", 7, 2, COLORCONV_TOTAL, 0},
+    {"unpadded rows", 4, 4, COLORCONV_TOTAL, 0},
+    {"a single pixel", 1, 1, COLORCONV_TOTAL, 0},
+    {"kept at 24 bits", 5, 3, COLORCONV_NONE, 0},
+    {"rows cut short", 9, 6, COLORCONV_TOTAL, 54 + 32 * 3},
+};
+
+TEST(AssetLoaderBmp, PicturesAreWhatAllegrosReaderMakes) {
+    testsupport::ScopedWorkDir dir;
+    fs::create_directory("data");
+    for (const SameAsAllegroCase& c : kSameAsAllegro) {
+        SCOPED_TRACE(c.label);
+        BitmapPtr source(create_bitmap_ex(24, c.w, c.h));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) putpixel(source.get(), x, y, makecol24(37 * x, 255 - 29 * y, 7 * x * y));
+        putpixel(source.get(), 0, 0, makecol24(255, 0, 255));  // the mask colour stays the mask colour
+        Bytes file = savedAs(source.get(), "p.bmp");
+        if (c.keep) file.resize(c.keep);
+        testsupport::writeFile("p.bmp", file);
+        ArchiveWriter w;
+        w.add("p.bmp", file);
+        ASSERT_TRUE(w.write("data/p.bin"));
+
+        set_color_conversion(c.conversion);
+        PALETTE allegroPalette;
+        BitmapPtr expected(load_bmp("p.bmp", allegroPalette));
+        AssetLoader loader;
+        ASSERT_TRUE(loader.openArchive("data\\p.bin"));
+        BitmapPtr loaded(loader.loadBitmap("p.bmp"));
+        set_color_conversion(COLORCONV_TOTAL);
+
+        ASSERT_TRUE(expected);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(bitmap_color_depth(loaded.get()), bitmap_color_depth(expected.get()));
+        ASSERT_EQ(loaded->w, expected->w);
+        ASSERT_EQ(loaded->h, expected->h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                EXPECT_EQ(getpixel(loaded.get(), x, y), getpixel(expected.get(), x, y)) << x << "," << y;
+        for (int i = 0; i < 256; ++i) {
+            EXPECT_EQ(loader.palette[i].r, allegroPalette[i].r) << i;
+            EXPECT_EQ(loader.palette[i].g, allegroPalette[i].g) << i;
+            EXPECT_EQ(loader.palette[i].b, allegroPalette[i].b) << i;
+        }
+    }
+}
+
 // Without an open archive (never opened, failed to open, or closed) every load gives
 // nothing and shows nothing.
 TEST_F(AssetLoaderTest, LoadsWithoutAnArchiveGiveNothingSilently) {
