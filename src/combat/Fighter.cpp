@@ -1,5 +1,6 @@
 #include "combat/Fighter.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "combat/BoxData.h"
@@ -49,6 +50,20 @@ int makecolOf(Tint t) { return makecol(t.r, t.g, t.b); }
 
 void replaceInBitmap(BITMAP* picture, int from, int to) {
     if (!picture || from == to) return;
+    // The pictures are 32-bit memory bitmaps: straight along their rows, not pixel by
+    // pixel through Allegro's drawing functions (the fighters repaint hundreds of them
+    // while the game starts).
+    if (is_memory_bitmap(picture) && bitmap_color_depth(picture) == 32) {
+        const auto match = static_cast<std::uint32_t>(from);
+        const auto paint = static_cast<std::uint32_t>(to);
+        for (int py = 0; py < picture->h; ++py) {
+            auto* row = reinterpret_cast<std::uint32_t*>(picture->line[py]);
+            for (int px = 0; px < picture->w; ++px) {
+                if (row[px] == match) row[px] = paint;
+            }
+        }
+        return;
+    }
     for (int py = 0; py < picture->h; ++py) {
         for (int px = 0; px < picture->w; ++px) {
             if (getpixel(picture, px, py) == from) putpixel(picture, px, py, to);
