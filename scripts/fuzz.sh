@@ -107,8 +107,9 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 for t in "${targets[@]}"; do
   logs=("$build/logs/$t.log")
   [ "$jobs" -gt 1 ] && logs=("$build/work/$t"/fuzz-*.log)
-  runs=$(grep -h '^stat::number_of_executed_units' "${logs[@]}" 2>/dev/null | awk '{s+=$2} END {print s+0}')
-  cov=$(grep -h ' cov: ' "${logs[@]}" 2>/dev/null | sed 's/.* cov: \([0-9]*\).*/\1/' | sort -n | tail -1)
+  # (A log without the line is no reason to stop: grep finding nothing is not an error here.)
+  runs=$( { grep -h '^stat::number_of_executed_units' "${logs[@]}" 2>/dev/null || true; } | awk '{s+=$2} END {print s+0}')
+  cov=$( { grep -h ' cov: ' "${logs[@]}" 2>/dev/null || true; } | sed 's/.* cov: \([0-9]*\).*/\1/' | sort -n | tail -1)
   found=$(find "$build/artifacts/$t" -type f | wc -l)
   printf '%-10s runs %-10s cov %-6s corpus %-5s crashes/leaks/timeouts %s\n' "$t" "$runs" "${cov:-?}" \
     "$(ls "$build/corpus/$t" | wc -l)" "$found"
