@@ -31,7 +31,7 @@ const std::int32_t kDemoMoves[] = {11, 11, 13, 8, 7, 2, 11, 11, 11};
 const std::int32_t kDemoFacings[] = {1, 1, 1, 0, 0, 0, 0, 0, 0};
 }  // namespace
 
-Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_) {
+Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_), drawnTiles(std::make_unique<DirtyTiles>(backBuffer_)) {
     // 1. Nothing pending, windowed until the settings say otherwise.
     demoMoves.clear();
     demoFacings.clear();
@@ -251,6 +251,7 @@ void Game::animationStep() {
 void Game::leaveTitle() {
     state = TitleFadeOut;
     if (background) blit(backBuffer, background.get(), 0, 0, 0, 0, screenW(), screenH());
+    stageCacheStale = true;
 }
 
 void Game::handleInput() {

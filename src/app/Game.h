@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/DirtyTiles.h"
 #include "app/GameState.h"
 #include "app/Settings.h"
 #include "audio/MusicPlayer.h"
@@ -95,6 +96,13 @@ public:
     BITMAP* backBuffer = nullptr;
     BitmapPtr background;
     BitmapPtr fistPicture;
+    // The stage every frame starts from: the stage picture with the scene
+    // animations' current frames in it.  The back buffer gets it back only where the
+    // last frame drew over it (drawnTiles), not all of it every frame.
+    BitmapPtr stageCache;
+    const BITMAP* stageCacheFrames[3] = {};
+    bool stageCacheStale = true;
+    std::unique_ptr<DirtyTiles> drawnTiles;
 
     // Kept for the life of the run (there is one Game per run): the time of the last
     // animation step and sensei tick, the title's length, the one-shot flags of the
@@ -128,7 +136,8 @@ private:
     void drawTitleFadeOut();
     void loadStageOnce();
     void drawStageLayers();
-    void drawSceneAnim(const Anim& anim, int x, int y);
+    void refreshStageCache();
+    void putSceneAnim(const Anim& anim, int index, int x, int y);
     void drawKnockoutStars(std::int32_t x, std::int32_t y);
     void drawDemoFrame();
     void drawBoutFrame();

@@ -42,29 +42,50 @@ void Game::loadStageOnce() {
     loader->openArchive("data\\gfx.bin");
     background.reset(loader->loadBitmap("gfx\\scene.bmp"));
     loader->closeArchive();
+    stageCacheStale = true;
 }
 
 void Game::drawStageLayers() {
     loadStageOnce();
-    // Without a stage picture the layers are drawn over black.
-    if (background) {
-        blit(background.get(), backBuffer, 0, 0, 0, 0, screenW(), screenH());
-    } else {
-        clear_to_color(backBuffer, makecol(0, 0, 0));
-    }
-    drawSceneAnim(*sceneAnim1, 256, 155);
-    drawSceneAnim(*sceneAnim2, 0, 155);
-    drawSceneAnim(*sceneAnim3, 404, 155);
+    refreshStageCache();
+    drawnTiles->restoreFrom(stageCache.get());
     bird->draw();
     worm->draw();
     spider->draw();
 }
 
-// A scene animation's current frame, copied opaque; one without frames shows nothing.
-void Game::drawSceneAnim(const Anim& anim, int x, int y) {
+// Builds the stage picture the frames start from when it is new or stale, and puts
+// in the scene animations' frames that changed since the last frame; whatever
+// changed is marked for the back buffer.  Without a stage picture the animations
+// lie over black.
+void Game::refreshStageCache() {
+    if (!backBuffer) return;
+    if (!stageCache || stageCache->w != screenW() || stageCache->h != screenH()) {
+        stageCache.reset(create_bitmap(screenW(), screenH()));
+        stageCacheStale = true;
+    }
+    if (!stageCache) return;
+    if (stageCacheStale) {
+        if (background) blit(background.get(), stageCache.get(), 0, 0, 0, 0, screenW(), screenH());
+        else clear_to_color(stageCache.get(), makecol(0, 0, 0));
+        for (const BITMAP*& frame : stageCacheFrames) frame = nullptr;
+        drawnTiles->markAll();
+        stageCacheStale = false;
+    }
+    putSceneAnim(*sceneAnim1, 0, 256, 155);
+    putSceneAnim(*sceneAnim2, 1, 0, 155);
+    putSceneAnim(*sceneAnim3, 2, 404, 155);
+}
+
+// A scene animation's current frame, copied opaque into the stage picture when it is
+// not the one already there; one without frames shows nothing.
+void Game::putSceneAnim(const Anim& anim, int index, int x, int y) {
     if (anim.frameCount() == 0) return;
     BITMAP* picture = anim.currentFrame()->bitmap.get();
-    if (picture) blit(picture, backBuffer, 0, 0, x, y, screenW(), screenH());
+    if (!picture || picture == stageCacheFrames[index]) return;
+    blit(picture, stageCache.get(), 0, 0, x, y, screenW(), screenH());
+    drawnTiles->mark(x, y, picture->w, picture->h);
+    stageCacheFrames[index] = picture;
 }
 
 // The stars circling over a fallen fighter, masked; none while the Anim is empty.

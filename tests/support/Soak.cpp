@@ -2,10 +2,12 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "app/Game.h"
 #include "cpu/AttackKnowledge.h"
@@ -95,8 +97,39 @@ private:
         FakeClock::now += (report.steps % 3 == 0) ? 17 : 16;  // 60 steps a second
         game->update();
         ++report.steps;
-        if (report.steps % 3 == 0) game->draw();
+        if (report.steps % 3 == 0) {
+            const GameState drawnIn = game->state;
+            game->draw();
+            if (game->state == drawnIn) checkFrame(report);
+        }
         count(before, report);
+    }
+
+    // A stage frame is drawn over what the last one left, with the stage put back
+    // only under the tiles that frame drew on.  So after any stage frame, every pixel
+    // outside the tiles this frame drew on must be the stage's: one that is not was
+    // left over from an earlier frame.  (A frame that ended its state is skipped.)
+    void checkFrame(SoakReport& report) {
+        if (game->state != Demo && game->state != Bout && game->state != NameEntry) return;
+        BITMAP* const stage = game->stageCache.get();
+        if (!stage) return;
+        constexpr int kTile = DirtyTiles::kTileSize;
+        BITMAP* const drawn = buffer.get();
+        const DirtyTiles& tiles = *game->drawnTiles;
+        for (int y = 0; y < drawn->h; ++y) {
+            for (int x0 = 0; x0 < drawn->w; x0 += kTile) {
+                if (tiles.marked(x0 / kTile, y / kTile)) continue;
+                const int n = std::min(kTile, drawn->w - x0);
+                const auto* a = reinterpret_cast<const std::uint32_t*>(drawn->line[y]) + x0;
+                const auto* b = reinterpret_cast<const std::uint32_t*>(stage->line[y]) + x0;
+                if (std::equal(a, a + n, b)) continue;
+                const int x = x0 + static_cast<int>(std::mismatch(a, a + n, b).first - a);
+                report.failure = "step " + std::to_string(report.steps) + ", state " +
+                                 std::to_string(static_cast<int>(game->state)) + ": the pixel at " +
+                                 std::to_string(x) + "," + std::to_string(y) + " is left over from an earlier frame";
+                return;
+            }
+        }
     }
 
     void pressKeys() {

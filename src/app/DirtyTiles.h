@@ -1,0 +1,50 @@
+#pragma once
+// Which parts of the back buffer have been drawn on since the stage was last put
+// back under them.  The back buffer's drawing functions are a copy of its own
+// function table whose entries first note the 16 x 16 tiles a call can touch and then
+// draw as before; so each frame the stage need only be copied back where the last
+// frame drew over it, instead of all of its 640 x 400 pixels.  Marks are
+// conservative: a call whose reach is not plain marks everything.  Allegro's
+// stretch_blit writes around the table: after one onto the tracked bitmap, markAll().
+#include <allegro.h>
+
+#include <cstdint>
+#include <vector>
+
+class DirtyTiles {
+public:
+    static constexpr int kTileSize = 16;
+
+    // Starts with every tile marked.  A null target tracks nothing.
+    explicit DirtyTiles(BITMAP* target);
+    // Gives the back buffer its own function table again.
+    ~DirtyTiles();
+    DirtyTiles(const DirtyTiles&) = delete;
+    DirtyTiles& operator=(const DirtyTiles&) = delete;
+
+    // Marks the tiles that the rectangle (x, y, w, h) of the target overlaps.
+    void mark(int x, int y, int w, int h);
+    void markAll();
+    bool marked(int column, int row) const;
+
+    // Copies source (as large as the target) onto the target under every marked
+    // tile and clears the marks; without a source, the marked tiles turn black.
+    void restoreFrom(BITMAP* source);
+
+    // The tracked bitmap's table: its own entries, wrapped.  First member, so the
+    // wrappers find their owner from the bitmap's vtable pointer.
+    struct Table {
+        GFX_VTABLE table;
+        DirtyTiles* owner;
+        GFX_VTABLE* original;
+    };
+
+private:
+    void install();
+
+    BITMAP* target;
+    Table tracked{};
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> tiles;
+};

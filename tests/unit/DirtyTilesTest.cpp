@@ -1,0 +1,139 @@
+// The back buffer's drawn tiles: whatever a drawing call changes lies in tiles it
+// marked, and putting the stage back under the marks gives the stage exactly.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/DirtyTiles.h"
+#include "resources/AllegroPtr.h"
+
+namespace {
+
+struct DrawCase {
+    const char* label;
+    std::function<void(BITMAP* target, BITMAP* sprite)> draw;
+};
+
+const std::vector<DrawCase>& drawCases() {
+    static const std::vector<DrawCase> cases = {
+        {"putpixel", [](BITMAP* b, BITMAP*) { putpixel(b, 37, 21, makecol(255, 0, 0)); }},
+        {"rectfill, corners swapped", [](BITMAP* b, BITMAP*) { rectfill(b, 90, 70, 40, 33, makecol(1, 2, 3)); }},
+        {"rect", [](BITMAP* b, BITMAP*) { rect(b, 5, 5, 150, 9, makecol(9, 9, 9)); }},
+        {"line, steep and backwards", [](BITMAP* b, BITMAP*) { line(b, 120, 95, 100, 3, makecol(0, 0, 0)); }},
+        {"hline and vline", [](BITMAP* b, BITMAP*) {
+             hline(b, 3, 50, 70, makecol(0, 255, 0));
+             vline(b, 150, 2, 60, makecol(0, 255, 0));
+         }},
+        {"circlefill past the edge", [](BITMAP* b, BITMAP*) { circlefill(b, 2, 90, 20, makecol(255, 255, 255)); }},
+        {"triangle", [](BITMAP* b, BITMAP*) { triangle(b, 10, 10, 60, 30, 20, 80, makecol(7, 7, 7)); }},
+        {"draw_sprite", [](BITMAP* b, BITMAP* s) { draw_sprite(b, s, 70, 40); }},
+        {"draw_sprite_h_flip, partly outside", [](BITMAP* b, BITMAP* s) { draw_sprite_h_flip(b, s, -11, 80); }},
+        {"blit", [](BITMAP* b, BITMAP* s) { blit(s, b, 0, 0, 130, 17, s->w, s->h); }},
+        {"masked_blit", [](BITMAP* b, BITMAP* s) { masked_blit(s, b, 2, 2, 33, 61, 20, 10); }},
+        {"draw_trans_sprite", [](BITMAP* b, BITMAP* s) {
+             set_trans_blender(0, 0, 0, 100);
+             draw_trans_sprite(b, s, 120, 70);
+         }},
+        {"textout of the built-in font", [](BITMAP* b, BITMAP*) {
+             textout_ex(b, font, "POINT WHITE", 44, 88, makecol(255, 255, 0), -1);
+         }},
+        {"translucent rectfill", [](BITMAP* b, BITMAP*) {
+             set_trans_blender(0, 0, 0, 128);
+             drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+             rectfill(b, 61, 3, 99, 27, makecol(0, 0, 0));
+             solid_mode();
+         }},
+        {"clear_to_color", [](BITMAP* b, BITMAP*) { clear_to_color(b, makecol(3, 3, 3)); }},
+    };
+    return cases;
+}
+
+// A stage with a different colour in every pixel, and a masked sprite.
+BitmapPtr stagePicture() {
+    BitmapPtr stage(create_bitmap_ex(32, 160, 100));
+    for (int y = 0; y < stage->h; ++y)
+        for (int x = 0; x < stage->w; ++x) putpixel(stage.get(), x, y, makecol(x, y, (x * y) & 255));
+    return stage;
+}
+
+BitmapPtr spritePicture() {
+    BitmapPtr sprite(create_bitmap_ex(32, 25, 18));
+    clear_to_color(sprite.get(), bitmap_mask_color(sprite.get()));
+    circlefill(sprite.get(), 12, 9, 8, makecol(200, 30, 30));
+    return sprite;
+}
+
+std::string firstUnmarkedChange(BITMAP* drawn, BITMAP* stage, const DirtyTiles& tiles) {
+    for (int y = 0; y < drawn->h; ++y)
+        for (int x = 0; x < drawn->w; ++x) {
+            if (getpixel(drawn, x, y) == getpixel(stage, x, y)) continue;
+            if (!tiles.marked(x / DirtyTiles::kTileSize, y / DirtyTiles::kTileSize))
+                return std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
+
+bool samePixels(BITMAP* a, BITMAP* b) {
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x)
+            if (getpixel(a, x, y) != getpixel(b, x, y)) return false;
+    return true;
+}
+
+int markedCount(const DirtyTiles& tiles, int columns, int rows) {
+    int n = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) n += tiles.marked(c, r);
+    return n;
+}
+
+TEST(DirtyTiles, EveryChangeLiesInAMarkedTileAndRestoringGivesTheStageBack) {
+    const BitmapPtr stage = stagePicture();
+    const BitmapPtr sprite = spritePicture();
+    for (const DrawCase& c : drawCases()) {
+        SCOPED_TRACE(c.label);
+        const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
+        DirtyTiles tiles(target.get());
+        tiles.restoreFrom(stage.get());  // everything starts marked
+        ASSERT_TRUE(samePixels(target.get(), stage.get()));
+        ASSERT_EQ(markedCount(tiles, 10, 7), 0);
+
+        c.draw(target.get(), sprite.get());
+        EXPECT_EQ(firstUnmarkedChange(target.get(), stage.get(), tiles), "");
+        tiles.restoreFrom(stage.get());
+        EXPECT_TRUE(samePixels(target.get(), stage.get()));
+    }
+}
+
+// Only what a call can reach is marked: a small sprite marks the tiles it overlaps.
+TEST(DirtyTiles, MarksOnlyTheTilesACallOverlaps) {
+    const BitmapPtr target(create_bitmap_ex(32, 160, 100));
+    const BitmapPtr sprite = spritePicture();  // 25 x 18
+    DirtyTiles tiles(target.get());
+    tiles.restoreFrom(nullptr);
+    draw_sprite(target.get(), sprite.get(), 20, 30);  // x 20..44, y 30..47
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 10; ++c) EXPECT_EQ(tiles.marked(c, r), c >= 1 && c <= 2 && r >= 1 && r <= 2) << c << "," << r;
+}
+
+// The bitmap draws with its own functions again once the tiles are gone.
+TEST(DirtyTiles, GivesTheBitmapItsOwnTableBack) {
+    const BitmapPtr target(create_bitmap_ex(32, 64, 64));
+    GFX_VTABLE* const own = target->vtable;
+    {
+        DirtyTiles tiles(target.get());
+        EXPECT_NE(target->vtable, own);
+        EXPECT_EQ(bitmap_color_depth(target.get()), 32);
+        EXPECT_EQ(bitmap_mask_color(target.get()), MASK_COLOR_32);
+    }
+    EXPECT_EQ(target->vtable, own);
+    DirtyTiles none(nullptr);
+    none.mark(0, 0, 10, 10);
+    none.restoreFrom(nullptr);
+    EXPECT_FALSE(none.marked(0, 0));
+}
+
+}  // namespace
