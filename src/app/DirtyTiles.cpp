@@ -70,11 +70,10 @@ bool DirtyTiles::marked(int column, int row) const {
     return tiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)] != 0;
 }
 
-void DirtyTiles::restoreFrom(BITMAP* source) {
+void DirtyTiles::restore(const std::function<void(int x, int y, int w, int h)>& copy) {
     if (!target) return;
     // The copies themselves are not drawing to be noted.
     target->vtable = tracked.original;
-    const int black = makecol(0, 0, 0);
     for (int row = 0; row < rows; ++row) {
         std::uint8_t* line = tiles.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
         // Each run of marked tiles in a row is one copy.
@@ -85,12 +84,20 @@ void DirtyTiles::restoreFrom(BITMAP* source) {
             }
             const int first = column;
             while (column < columns && line[column]) line[column++] = 0;
-            const int x = first * kTileSize, y = row * kTileSize, w = (column - first) * kTileSize;
-            if (source) blit(source, target, x, y, x, y, w, kTileSize);
-            else rectfill(target, x, y, x + w - 1, y + kTileSize - 1, black);
+            const int x = first * kTileSize, y = row * kTileSize;
+            copy(x, y, std::min((column - first) * kTileSize, target->w - x), std::min(kTileSize, target->h - y));
         }
     }
     target->vtable = &tracked.table;
+}
+
+void DirtyTiles::restoreFrom(BITMAP* source) {
+    BITMAP* const to = target;
+    const int black = makecol(0, 0, 0);
+    restore([to, source, black](int x, int y, int w, int h) {
+        if (source) blit(source, to, x, y, x, y, w, h);
+        else rectfill(to, x, y, x + w - 1, y + h - 1, black);
+    });
 }
 
 void DirtyTiles::install() {

@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class DirtyTiles {
@@ -27,8 +28,10 @@ public:
     void markAll();
     bool marked(int column, int row) const;
 
-    // Copies source (as large as the target) onto the target under every marked
-    // tile and clears the marks; without a source, the marked tiles turn black.
+    // Has copy(x, y, w, h) put the stage back on the target in each run of marked
+    // tiles, then clears the marks.  What copy draws is not noted.
+    void restore(const std::function<void(int x, int y, int w, int h)>& copy);
+    // The same from a bitmap as large as the target; without one, black.
     void restoreFrom(BITMAP* source);
 
     // The tracked bitmap's table: its own entries, wrapped.  First member, so the

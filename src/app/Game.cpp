@@ -251,7 +251,7 @@ void Game::animationStep() {
 void Game::leaveTitle() {
     state = TitleFadeOut;
     if (background) blit(backBuffer, background.get(), 0, 0, 0, 0, screenW(), screenH());
-    stageCacheStale = true;
+    drawnTiles->markAll();  // the stage picture is another now
 }
 
 void Game::handleInput() {

@@ -96,13 +96,14 @@ public:
     BITMAP* backBuffer = nullptr;
     BitmapPtr background;
     BitmapPtr fistPicture;
-    // The stage every frame starts from: the stage picture with the scene
-    // animations' current frames in it.  The back buffer gets it back only where the
-    // last frame drew over it (drawnTiles), not all of it every frame.
-    BitmapPtr stageCache;
-    const BITMAP* stageCacheFrames[3] = {};
-    bool stageCacheStale = true;
+    // Every stage frame starts from the stage: the stage picture with the scene
+    // animations' current frames over it.  The back buffer gets it back only where
+    // the last frame drew over it or the animations moved on (drawnTiles), not all of
+    // it every frame.  shownSceneFrames: the frames the back buffer has.
     std::unique_ptr<DirtyTiles> drawnTiles;
+    const BITMAP* shownSceneFrames[3] = {};
+    // Puts the stage into the rectangle (x, y, w, h) of to.
+    void copyStage(BITMAP* to, int x, int y, int w, int h) const;
 
     // Kept for the life of the run (there is one Game per run): the time of the last
     // animation step and sensei tick, the title's length, the one-shot flags of the
@@ -136,8 +137,9 @@ private:
     void drawTitleFadeOut();
     void loadStageOnce();
     void drawStageLayers();
-    void refreshStageCache();
-    void putSceneAnim(const Anim& anim, int index, int x, int y);
+    BITMAP* sceneFrame(int index) const;
+    void noteSceneChanges();
+    void sceneRowsCovered(int& top, int& bottom) const;
     void drawKnockoutStars(std::int32_t x, std::int32_t y);
     void drawDemoFrame();
     void drawBoutFrame();

@@ -1,7 +1,9 @@
 // Composition of one frame in the back buffer, by state, and its copy to the screen.
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 const char* const kDemoPrompt = "PRESS F1 TO BEGIN, ESC TO ACCESS MENU";
@@ -42,50 +44,92 @@ void Game::loadStageOnce() {
     loader->openArchive("data\\gfx.bin");
     background.reset(loader->loadBitmap("gfx\\scene.bmp"));
     loader->closeArchive();
-    stageCacheStale = true;
+    drawnTiles->markAll();
 }
 
 void Game::drawStageLayers() {
     loadStageOnce();
-    refreshStageCache();
-    drawnTiles->restoreFrom(stageCache.get());
+    noteSceneChanges();
+    drawnTiles->restore([this](int x, int y, int w, int h) { copyStage(backBuffer, x, y, w, h); });
     bird->draw();
     worm->draw();
     spider->draw();
 }
 
-// Builds the stage picture the frames start from when it is new or stale, and puts
-// in the scene animations' frames that changed since the last frame; whatever
-// changed is marked for the back buffer.  Without a stage picture the animations
-// lie over black.
-void Game::refreshStageCache() {
-    if (!backBuffer) return;
-    if (!stageCache || stageCache->w != screenW() || stageCache->h != screenH()) {
-        stageCache.reset(create_bitmap(screenW(), screenH()));
-        stageCacheStale = true;
-    }
-    if (!stageCache) return;
-    if (stageCacheStale) {
-        if (background) blit(background.get(), stageCache.get(), 0, 0, 0, 0, screenW(), screenH());
-        else clear_to_color(stageCache.get(), makecol(0, 0, 0));
-        for (const BITMAP*& frame : stageCacheFrames) frame = nullptr;
-        drawnTiles->markAll();
-        stageCacheStale = false;
-    }
-    putSceneAnim(*sceneAnim1, 0, 256, 155);
-    putSceneAnim(*sceneAnim2, 1, 0, 155);
-    putSceneAnim(*sceneAnim3, 2, 404, 155);
+namespace {
+// Where the three scene animations lie on the stage.
+constexpr int kSceneX[3] = {256, 0, 404};
+constexpr int kSceneY = 155;
+
+// The part of (x, y, w, h) inside (rx, ry, rw, rh); false when there is none.
+bool clipTo(int& x, int& y, int& w, int& h, int rx, int ry, int rw, int rh) {
+    const int x2 = std::min(x + w, rx + rw), y2 = std::min(y + h, ry + rh);
+    x = std::max(x, rx);
+    y = std::max(y, ry);
+    w = x2 - x;
+    h = y2 - y;
+    return w > 0 && h > 0;
+}
+}  // namespace
+
+// A scene animation's current frame; null for one without frames.
+BITMAP* Game::sceneFrame(int index) const {
+    const Anim& anim = index == 0 ? *sceneAnim1 : index == 1 ? *sceneAnim2 : *sceneAnim3;
+    return anim.frameCount() == 0 ? nullptr : anim.currentFrame()->bitmap.get();
 }
 
-// A scene animation's current frame, copied opaque into the stage picture when it is
-// not the one already there; one without frames shows nothing.
-void Game::putSceneAnim(const Anim& anim, int index, int x, int y) {
-    if (anim.frameCount() == 0) return;
-    BITMAP* picture = anim.currentFrame()->bitmap.get();
-    if (!picture || picture == stageCacheFrames[index]) return;
-    blit(picture, stageCache.get(), 0, 0, x, y, screenW(), screenH());
-    drawnTiles->mark(x, y, picture->w, picture->h);
-    stageCacheFrames[index] = picture;
+// Where an animation has moved on to another frame, the stage is put back.
+void Game::noteSceneChanges() {
+    for (int i = 0; i < 3; ++i) {
+        BITMAP* const frame = sceneFrame(i);
+        if (frame == shownSceneFrames[i]) continue;
+        if (frame) drawnTiles->mark(kSceneX[i], kSceneY, frame->w, frame->h);
+        else drawnTiles->markAll();  // an animation without frames any more
+        shownSceneFrames[i] = frame;
+    }
+}
+
+// The rows that the animations' frames cover from the left edge to the right, where
+// the stage picture never shows; none (top == bottom) unless they cover them whole.
+void Game::sceneRowsCovered(int& top, int& bottom) const {
+    top = bottom = 0;
+    int order[3] = {0, 1, 2};
+    std::sort(std::begin(order), std::end(order), [](int a, int b) { return kSceneX[a] < kSceneX[b]; });
+    int coveredTo = 0;
+    const BITMAP* const first = sceneFrame(0);
+    for (const int i : order) {
+        const BITMAP* const frame = sceneFrame(i);
+        if (!frame || !first || frame->h != first->h || kSceneX[i] > coveredTo) return;
+        coveredTo = std::max(coveredTo, kSceneX[i] + frame->w);
+    }
+    if (coveredTo < screenW()) return;
+    top = kSceneY;
+    bottom = kSceneY + first->h;
+}
+
+// The stage picture (black without one) where no animation covers it, then the
+// animations' frames, copied opaque.
+void Game::copyStage(BITMAP* to, int x, int y, int w, int h) const {
+    const int black = makecol(0, 0, 0);
+    auto copyPicture = [&](int fromY, int toY) {
+        if (toY <= fromY) return;
+        if (background) blit(background.get(), to, x, fromY, x, fromY, w, toY - fromY);
+        else rectfill(to, x, fromY, x + w - 1, toY - 1, black);
+    };
+    int coverTop = 0, coverBottom = 0;
+    sceneRowsCovered(coverTop, coverBottom);
+    if (coverTop < coverBottom) {
+        copyPicture(y, std::min(y + h, coverTop));
+        copyPicture(std::max(y, coverBottom), y + h);
+    } else {
+        copyPicture(y, y + h);
+    }
+    for (int i = 0; i < 3; ++i) {
+        BITMAP* const frame = sceneFrame(i);
+        int cx = x, cy = y, cw = w, ch = h;
+        if (!frame || !clipTo(cx, cy, cw, ch, kSceneX[i], kSceneY, frame->w, frame->h)) continue;
+        blit(frame, to, cx - kSceneX[i], cy - kSceneY, cx, cy, cw, ch);
+    }
 }
 
 // The stars circling over a fallen fighter, masked; none while the Anim is empty.

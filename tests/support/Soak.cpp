@@ -111,8 +111,7 @@ private:
     // left over from an earlier frame.  (A frame that ended its state is skipped.)
     void checkFrame(SoakReport& report) {
         if (game->state != Demo && game->state != Bout && game->state != NameEntry) return;
-        BITMAP* const stage = game->stageCache.get();
-        if (!stage) return;
+        game->copyStage(stage.get(), 0, 0, stage->w, stage->h);
         constexpr int kTile = DirtyTiles::kTileSize;
         BITMAP* const drawn = buffer.get();
         const DirtyTiles& tiles = *game->drawnTiles;
@@ -168,6 +167,7 @@ private:
     ScopedWorkDir folder;
     std::mt19937 random;
     BitmapPtr buffer{create_bitmap(640, 400)};
+    BitmapPtr stage{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
     bool inSalute = false;
 };

@@ -81,4 +81,50 @@ TEST_F(GameDrawTest, MissingStagePictureDrawsBlack) {
     EXPECT_FALSE(game->sceneLoadPending);
 }
 
+
+// The stage put back under a frame is the stage picture with the scene animations'
+// current frames copied over it, whether or not the frames cover their band whole.
+struct SceneCase {
+    const char* label;
+    int widths[3];  // frames of sceneAnim1..3 (drawn at x 256, 0, 404); 0: none
+    int height;
+};
+
+const SceneCase kSceneCases[] = {
+    {"the band covered edge to edge", {148, 256, 236}, 80},
+    {"a gap between two frames", {100, 256, 236}, 80},
+    {"short of the right edge", {148, 256, 200}, 80},
+    {"frames of different heights", {148, 256, 236}, 0},
+    {"one animation without frames", {148, 0, 236}, 80},
+};
+
+TEST_F(GameDrawTest, TheStagePutBackIsThePictureWithTheSceneFramesOverIt) {
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) putpixel(game->background.get(), x, y, makecol(x & 255, y & 255, 7));
+    const int x0[3] = {256, 0, 404};
+    for (const SceneCase& c : kSceneCases) {
+        SCOPED_TRACE(c.label);
+        Anim* anims[3] = {game->sceneAnim1.get(), game->sceneAnim2.get(), game->sceneAnim3.get()};
+        BitmapPtr expected(create_bitmap(640, 400));
+        blit(game->background.get(), expected.get(), 0, 0, 0, 0, 640, 400);
+        for (int i = 0; i < 3; ++i) {
+            anims[i]->clearFrames();
+            if (c.widths[i] == 0) continue;
+            auto frame = std::make_unique<AnimFrame>();
+            const int h = c.height ? c.height : 60 + 10 * i;
+            frame->bitmap.reset(create_bitmap(c.widths[i], h));
+            clear_to_color(frame->bitmap.get(), makecol(200, 50 * i, 90));
+            blit(frame->bitmap.get(), expected.get(), 0, 0, x0[i], 155, c.widths[i], h);
+            anims[i]->frames.push_back(std::move(frame));
+        }
+        BitmapPtr stage(create_bitmap(640, 400));
+        clear_to_color(stage.get(), makecol(1, 1, 1));
+        game->copyStage(stage.get(), 0, 0, 640, 400);
+        int wrong = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x) wrong += getpixel(stage.get(), x, y) != getpixel(expected.get(), x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 }  // namespace
