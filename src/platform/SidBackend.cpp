@@ -1,5 +1,7 @@
 #include "platform/SidBackend.h"
 
+#include "platform/ChildProcess.h"
+
 #include <sidplayfp/SidConfig.h>
 #include <sidplayfp/SidDatabase.h>
 #include <sidplayfp/SidInfo.h>
@@ -120,13 +122,13 @@ const char* sidErrorString(int code) {
     return kSidErrorTexts[code];
 }
 
-// The player, its chip builder and the tune live and die together; a fresh Engine
-// per open() is what starts a tune from its very beginning.
+// The player, its chip builder and the tune live and die together, in the tune's
+// own process (see SidBackend::open); a fresh Engine per open() is what starts a
+// tune from its very beginning.
 //
 // The player dithers every sample with the C library's rand().  Each engine draws
 // from a random state of its own (glibc's setstate swaps the state behind rand), so
-// the tune renders the same samples every time and the game's own rand() sequence
-// is never touched by the music.
+// the tune renders the same samples every time, whatever state the process had.
 struct SidBackend::Engine {
     ReSIDfpBuilder builder{"kazeru"};  // outlives the player, which uses its chips
     sidplayfp player;
@@ -138,9 +140,13 @@ struct SidBackend::Engine {
     // Rendered but not yet handed out: the player is only ever asked for whole blocks.
     std::vector<std::int16_t> block;
     std::size_t blockUsed = 0;
+    bool stopped = false;
 
     Engine() { setstate(initstate(1, randState, sizeof randState)); }
-    ~Engine() { player.load(nullptr); }
+
+    int open(const std::vector<std::uint8_t>& tuneBytes);
+    bool render(std::int16_t* out, std::size_t count);
+    std::uint64_t loopSamples() const;
 };
 
 namespace {
@@ -155,22 +161,32 @@ public:
 private:
     char* previous;
 };
+
+// The player must never be asked for a few samples at a time: libsidplayfp 2.4
+// corrupts its own memory when one call wants fewer samples than one slice of its
+// emulation makes (about 200 at 44.1 kHz).  So it renders whole blocks, and calls
+// for any count are served out of the last block.
+// Small enough to time the tune's register writes (7 ms), large enough to be safe.
+constexpr std::size_t kBlockSamples = 320;
+
+// The tune's process answers each request of up to kMaxRequest samples with the
+// loop length it knows (8 bytes) and the samples.
+constexpr std::size_t kMaxRequest = 4096;
+// Opening takes milliseconds and a request of kMaxRequest samples tens of them,
+// even under a debugger's or a sanitizer's slowdown; a tune's process that is silent
+// far longer than that has hung.
+constexpr int kReplyTimeoutMs = 5000;
 }  // namespace
 
-SidBackend::SidBackend() = default;
-SidBackend::~SidBackend() = default;
+int SidBackend::Engine::open(const std::vector<std::uint8_t>& tuneBytes) {
+    tune = std::make_unique<SidTune>(tuneBytes.data(), static_cast<std::uint_least32_t>(tuneBytes.size()));
+    if (!tune->getStatus()) return SidBadTune;
+    tune->selectSong(0);  // the tune's own start song
 
-int SidBackend::open(const std::vector<std::uint8_t>& tuneBytes) {
-    engine.reset();
-    auto e = std::make_unique<Engine>();
-    e->tune = std::make_unique<SidTune>(tuneBytes.data(), static_cast<std::uint_least32_t>(tuneBytes.size()));
-    if (!e->tune->getStatus()) return SidBadTune;
-    e->tune->selectSong(0);  // the tune's own start song
+    builder.create(player.info().maxsids());
+    if (!builder.getStatus()) return SidEngineFailed;
 
-    e->builder.create(e->player.info().maxsids());
-    if (!e->builder.getStatus()) return SidEngineFailed;
-
-    SidConfig config = e->player.config();
+    SidConfig config = player.config();
     config.frequency = kSampleRate;
     config.playback = SidConfig::MONO;
     config.samplingMethod = SidConfig::INTERPOLATE;
@@ -178,51 +194,135 @@ int SidBackend::open(const std::vector<std::uint8_t>& tuneBytes) {
     // A fixed power-on delay: the same tune gives the same samples every time (the
     // default is a random one).
     config.powerOnDelay = 0;
-    config.sidEmulation = &e->builder;
-    if (!e->player.config(config)) return SidConfigRefused;
-    if (!e->player.load(e->tune.get())) return SidLoadFailed;
+    config.sidEmulation = &builder;
+    if (!player.config(config)) return SidConfigRefused;
+    if (!player.load(tune.get())) return SidLoadFailed;
 
     // Player calls come once a frame of the video chip, PAL unless the tune says NTSC.
-    const SidTuneInfo* info = e->tune->getInfo();
+    const SidTuneInfo* info = tune->getInfo();
     const bool ntsc = info->clockSpeed() == SidTuneInfo::CLOCK_NTSC;
-    e->cpuHz = ntsc ? 1022727.0 : 985248.0;
-    e->frameCycles = ntsc ? 263.0 * 65.0 : 312.0 * 63.0;
+    cpuHz = ntsc ? 1022727.0 : 985248.0;
+    frameCycles = ntsc ? 263.0 * 65.0 : 312.0 * 63.0;
     const bool byFrames = info->songSpeed() == SidTuneInfo::SPEED_VBI;
-    e->loop.start(byFrames ? e->frameCycles * 1000.0 / e->cpuHz : 0.0);
-
-    engine = std::move(e);
+    loop.start(byFrames ? frameCycles * 1000.0 / cpuHz : 0.0);
     return SidOk;
 }
 
-bool SidBackend::isOpen() const { return engine != nullptr; }
+// Fills out with count samples; false once the player has stopped, and from then on
+// the rest is silence.  The player stops when the emulated CPU halts (a JAM opcode:
+// a broken or hostile tune), and the library then restarts the tune by itself; but
+// in the call that halted it its chips may already have run far past their output
+// buffers, so nothing that call made is used.
+bool SidBackend::Engine::render(std::int16_t* out, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count && !stopped) {
+        if (blockUsed == block.size()) {
+            block.resize(kBlockSamples);
+            blockUsed = 0;
+            const EngineRand ownRand(randState);
+            const auto n = player.play(block.data(), static_cast<std::uint_least32_t>(kBlockSamples));
+            stopped = n == 0 || !player.isPlaying();
+            block.resize(stopped ? 0 : n);
+            if (stopped) break;
+            std::uint8_t regs[32];
+            if (player.getSidStatus(0, regs)) loop.poll(regs, player.timeMs());
+        }
+        const std::size_t n = std::min(count - done, block.size() - blockUsed);
+        std::copy_n(block.data() + blockUsed, n, out + done);
+        blockUsed += n;
+        done += n;
+    }
+    std::fill(out + done, out + count, std::int16_t{0});
+    return !stopped;
+}
 
-// The player must never be asked for a few samples at a time: libsidplayfp 2.4
-// corrupts its own memory when one call wants fewer samples than one slice of its
-// emulation makes (about 200 at 44.1 kHz).  So it renders whole blocks, and calls
-// for any count are served out of the last block.
+std::uint64_t SidBackend::Engine::loopSamples() const {
+    if (loop.frames() == 0) return 0;
+    const double seconds = static_cast<double>(loop.frames()) * frameCycles / cpuHz;
+    return static_cast<std::uint64_t>(std::llround(seconds * kSampleRate));
+}
+
+// The tune's process: opens the engine, tells the result, then answers requests
+// until the game goes away or the player stops.  The engine is never destroyed: the
+// process ends with _exit, and a tune that broke the library may have left its
+// memory in no state to be freed.
+void SidBackend::serve(const std::vector<std::uint8_t>& tuneBytes, int socket) {
+    auto* const e = new Engine;
+    const std::int32_t result = e->open(tuneBytes);
+    if (!writeAll(socket, &result, sizeof result) || result != SidOk) return;
+    std::vector<std::int16_t> reply(4 + kMaxRequest);  // the loop length, then the samples
+    for (;;) {
+        std::uint32_t count = 0;
+        if (!readAll(socket, &count, sizeof count) || count > kMaxRequest) return;
+        const bool going = e->render(reply.data() + 4, count);
+        const std::uint64_t loopSamples = e->loopSamples();
+        std::memcpy(reply.data(), &loopSamples, sizeof loopSamples);
+        if (!writeAll(socket, reply.data(), sizeof loopSamples + count * sizeof(std::int16_t)) || !going) return;
+    }
+}
+
+SidBackend::SidBackend() = default;
+SidBackend::~SidBackend() = default;
+
+// The library is not safe with every tune: a broken or hostile one can make it write
+// past its buffers.  So the engine runs in a process of its own, forked here, and
+// whatever the tune does to it, this process only sees the samples stop.
 namespace {
-// Small enough to time the tune's register writes (7 ms), large enough to be safe.
-constexpr std::size_t kBlockSamples = 320;
+// The chip emulation's first creation in a process computes its filter tables (about
+// a second) and keeps them for every later chip.  Done here, before any fork, every
+// tune's process starts with them; no tune is involved, only the chip models.
+void prepareChipTables() {
+    static const bool prepared = [] {
+        ReSIDfpBuilder tables("kazeru");
+        tables.create(1);
+        return true;
+    }();
+    (void)prepared;
+}
+}  // namespace
+
+int SidBackend::open(const std::vector<std::uint8_t>& tuneBytes) {
+    child.reset();
+    prepareChipTables();
+    opened = false;
+    knownLoop = 0;
+    auto c = std::make_unique<ChildProcess>();
+    if (!c->start([&tuneBytes](int socket) { serve(tuneBytes, socket); })) return SidEngineFailed;
+    std::int32_t result = SidLoadFailed;
+    // A tune's process that ends before it answers was broken by the tune.
+    if (!c->receive(&result, sizeof result, kReplyTimeoutMs) || result < 0 || result >= SidResultCount) {
+        return SidLoadFailed;
+    }
+    if (result != SidOk) return result;
+    child = std::move(c);
+    opened = true;
+    return SidOk;
+}
+
+bool SidBackend::isOpen() const { return opened; }
+
+bool SidBackend::request(std::int16_t* out, std::size_t count) {
+    const std::uint32_t n = static_cast<std::uint32_t>(count);
+    std::uint64_t loop = 0;
+    if (!child->send(&n, sizeof n) || !child->receive(&loop, sizeof loop, kReplyTimeoutMs) ||
+        !child->receive(out, count * sizeof(std::int16_t), kReplyTimeoutMs)) {
+        return false;
+    }
+    knownLoop = loop;
+    return true;
 }
 
 std::size_t SidBackend::render(std::int16_t* out, std::size_t count) {
-    if (!engine || count == 0) return 0;
-    Engine& e = *engine;
+    if (!opened || count == 0) return 0;
     std::size_t done = 0;
-    while (done < count) {
-        if (e.blockUsed == e.block.size()) {
-            e.block.resize(kBlockSamples);
-            e.blockUsed = 0;
-            const EngineRand ownRand(e.randState);
-            const auto n = e.player.play(e.block.data(), static_cast<std::uint_least32_t>(kBlockSamples));
-            e.block.resize(n);
-            if (n == 0) break;  // the player stopped (a tune that crashed the emulated CPU)
-            std::uint8_t regs[32];
-            if (e.player.getSidStatus(0, regs)) e.loop.poll(regs, e.player.timeMs());
+    while (done < count && child) {
+        const std::size_t n = std::min(count - done, kMaxRequest);
+        // An answer that does not come whole: the player stopped, or its process
+        // ended or hung (and is killed now).
+        if (!request(out + done, n)) {
+            child.reset();
+            break;
         }
-        const std::size_t n = std::min(count - done, e.block.size() - e.blockUsed);
-        std::copy_n(e.block.data() + e.blockUsed, n, out + done);
-        e.blockUsed += n;
         done += n;
     }
     // Whatever the player could not give is silence, so the stream never starves.
@@ -230,11 +330,7 @@ std::size_t SidBackend::render(std::int16_t* out, std::size_t count) {
     return count;
 }
 
-std::uint64_t SidBackend::loopSamples() const {
-    if (!engine || engine->loop.frames() == 0) return 0;
-    const double seconds = static_cast<double>(engine->loop.frames()) * engine->frameCycles / engine->cpuHz;
-    return static_cast<std::uint64_t>(std::llround(seconds * kSampleRate));
-}
+std::uint64_t SidBackend::loopSamples() const { return knownLoop; }
 
 std::uint32_t SidBackend::songLengthMs(const std::vector<std::uint8_t>& tuneBytes, const std::string& listPath) {
     SidTune tune(tuneBytes.data(), static_cast<std::uint_least32_t>(tuneBytes.size()));

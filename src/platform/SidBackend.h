@@ -4,6 +4,10 @@
 // beginning, default song), render samples, tell its song length when the tune's
 // folder has a song-length list.  Results are small codes of this engine's own, with
 // a text for each (sidErrorString).
+//
+// Each open tune plays in a process of its own (platform/ChildProcess), as the
+// library can be made to corrupt its memory by a broken or hostile tune: such a tune
+// only goes silent, and this process stays whole.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +15,8 @@
 #include <vector>
 
 namespace platform {
+
+class ChildProcess;
 
 enum SidResult : int {
     SidOk = 0,
@@ -39,7 +45,8 @@ public:
     int open(const std::vector<std::uint8_t>& tuneBytes);
     bool isOpen() const;
     // Renders up to count mono samples into out; the number rendered (count, or 0
-    // when no tune is open).
+    // when no tune is open).  Once the player has stopped (the tune halted the
+    // emulated CPU, or its process ended or hung) the rest of the tune is silence.
     std::size_t render(std::int16_t* out, std::size_t count);
     // The tune's length in milliseconds (where it starts over) from the song-length
     // list at listPath, in HVSC's Songlengths.md5 format; 0 when the list, the tune's
@@ -56,7 +63,15 @@ public:
 
 private:
     struct Engine;
-    std::unique_ptr<Engine> engine;
+    // The tune's process: opens the tune and answers render requests on socket.
+    static void serve(const std::vector<std::uint8_t>& tuneBytes, int socket);
+    // count (at most one request's worth) samples from the tune's process; false
+    // when it does not answer whole.
+    bool request(std::int16_t* out, std::size_t count);
+
+    std::unique_ptr<ChildProcess> child;  // null once the player has stopped
+    bool opened = false;
+    std::uint64_t knownLoop = 0;
 };
 
 // Reads a whole file; false when it cannot be opened or read.

@@ -65,6 +65,27 @@ inline std::vector<std::uint8_t> makePsid(std::uint8_t startPitch = 0x20, bool r
     return h;
 }
 
+// The test tune broken by a JAM opcode, which halts the emulated CPU: with jamFrame
+// 0 where init would return, after it has started the voice; else in play, on its
+// jamFrame-th call (the pitch reaching startPitch + jamFrame), after that frame's
+// pitch write.  Halting in init or in the first play call makes libsidplayfp 2.4
+// run its chips far past their output buffers.
+inline std::vector<std::uint8_t> makeJammingPsid(std::uint8_t jamFrame) {
+    constexpr std::uint8_t kStartPitch = 0x20;
+    constexpr std::size_t kCode = 0x7C + 2;  // header, load address
+    std::vector<std::uint8_t> t = makePsid(kStartPitch);
+    if (jamFrame == 0) {
+        t[kCode + 28] = 0x02;  // init's RTS
+        return t;
+    }
+    const std::uint8_t play[] = {0xEE, 0x40, 0x10, 0xAD, 0x40, 0x10, 0x8D, 0x01, 0xD4,  // pitch + 1, written
+                                 0xC9, static_cast<std::uint8_t>(kStartPitch + jamFrame),  // the last frame?
+                                 0xD0, 0x01, 0x02,                                       // then JAM
+                                 0x60};
+    std::memcpy(t.data() + kCode + 0x20, play, sizeof play);
+    return t;
+}
+
 // 256 PAL frames of 19656 cycles at 985248 Hz: where the test tune starts over.
 inline constexpr const char* kPsidLength = "0:05.107";
 inline constexpr std::uint64_t kPsidLoopSamples = 225231;  // 256 * 19656 / 985248 * 44100, rounded

@@ -2,6 +2,11 @@
 
 #include <sidplayfp/SidTune.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,99 @@ TEST(SidBackend, RendersNothingWithoutATune) {
     EXPECT_EQ(engine.open({'n', 'o', 'p', 'e'}), platform::SidBadTune);
     EXPECT_FALSE(engine.isOpen());
     EXPECT_EQ(engine.render(out, 16), 0u);
+}
+
+// The processes this one has started and not reaped yet (zombies included).
+std::set<int> childProcesses() {
+    std::set<int> children;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (int pid; list >> pid;) children.insert(pid);
+    }
+    return children;
+}
+
+std::vector<std::int16_t> renderSeconds(platform::SidBackend& engine, double seconds) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * platform::SidBackend::kSampleRate));
+    for (std::size_t at = 0; at < out.size(); at += 1024) {
+        const std::size_t n = std::min<std::size_t>(1024, out.size() - at);
+        EXPECT_EQ(engine.render(out.data() + at, n), n);
+    }
+    return out;
+}
+
+bool silent(const std::int16_t* from, const std::int16_t* to) {
+    return std::all_of(from, to, [](std::int16_t s) { return s == 0; });
+}
+
+struct JamCase {
+    const char* name;
+    std::uint8_t jamFrame;  // 0: in init
+};
+
+class SidJammingTune : public ::testing::TestWithParam<JamCase> {};
+
+// A tune that halts the emulated CPU plays up to there and is silent from then on
+// (the library would restart it, after it may have run past its buffers); the
+// backend stays usable, and the next tune sounds exactly as in a fresh one.
+TEST_P(SidJammingTune, GoesSilentAndLeavesTheBackendWhole) {
+    const std::size_t frameSamples = 882;  // one PAL frame at 44.1 kHz, about
+    const std::size_t jamAt = GetParam().jamFrame * frameSamples;
+    platform::SidBackend engine;
+    ASSERT_EQ(engine.open(testsupport::makeJammingPsid(GetParam().jamFrame)), platform::SidOk);
+    const std::vector<std::int16_t> out = renderSeconds(engine, 2.0);
+    EXPECT_TRUE(engine.isOpen());
+    EXPECT_EQ(engine.loopSamples(), 0u);
+    if (jamAt > 2 * frameSamples) {
+        EXPECT_FALSE(silent(out.data(), out.data() + jamAt - 2 * frameSamples));
+    }
+    EXPECT_TRUE(silent(out.data() + jamAt + 2 * frameSamples, out.data() + out.size()));
+
+    ASSERT_EQ(engine.open(testsupport::makePsid()), platform::SidOk);
+    EXPECT_EQ(renderSeconds(engine, 1.0), renderInPieces(1024, platform::SidBackend::kSampleRate));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jams, SidJammingTune,
+                         ::testing::Values(JamCase{"InInit", 0}, JamCase{"InFirstPlayCall", 1},
+                                           JamCase{"AfterHalfASecond", 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every tune plays in a process of its own, which goes with the tune: on a new
+// open, and when the backend goes mid-tune.
+TEST(SidBackend, LeavesNoProcessBehind) {
+    const std::set<int> before = childProcesses();
+    {
+        platform::SidBackend engine;
+        ASSERT_EQ(engine.open(testsupport::makePsid()), platform::SidOk);
+        renderSeconds(engine, 0.1);
+        const std::set<int> first = childProcesses();
+        EXPECT_EQ(first.size(), before.size() + 1);
+        ASSERT_EQ(engine.open(testsupport::makePsid(0x30)), platform::SidOk);
+        renderSeconds(engine, 0.1);
+        const std::set<int> second = childProcesses();
+        EXPECT_EQ(second.size(), before.size() + 1);
+        EXPECT_NE(first, second);
+    }
+    EXPECT_EQ(childProcesses(), before);
+}
+
+// A tune's process that dies (the library crashed in it) is the end of the tune:
+// silence, and no zombie.
+TEST(SidBackend, APlayerProcessThatDiesEndsTheTune) {
+    const std::set<int> before = childProcesses();
+    platform::SidBackend engine;
+    ASSERT_EQ(engine.open(testsupport::makePsid()), platform::SidOk);
+    const std::vector<std::int16_t> start = renderSeconds(engine, 0.2);
+    EXPECT_FALSE(silent(start.data(), start.data() + start.size()));
+    std::set<int> players = childProcesses();
+    for (const int pid : before) players.erase(pid);
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_EQ(kill(*players.begin(), SIGKILL), 0);
+
+    const std::vector<std::int16_t> rest = renderSeconds(engine, 0.5);
+    EXPECT_TRUE(silent(rest.data(), rest.data() + rest.size()));
+    EXPECT_TRUE(engine.isOpen());
+    EXPECT_EQ(childProcesses(), before);
 }
 
 struct LengthCase {
