@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,16 @@
 
 namespace {
 
+// This process's processor time and that of its ended children: each tune's engine
+// runs in a child of its own, which ends with the tune.
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9 + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
 }
 
 std::string tunePath() {
@@ -55,10 +63,11 @@ void BM_LiveEmulation(benchmark::State& state) {
     std::vector<std::int16_t> out(platform::SidBackend::kSampleRate);
     double tune = 0, cpu = 0;
     for (auto _ : state) {
-        platform::SidBackend engine;
-        engine.open(bytes);
+        auto engine = std::make_unique<platform::SidBackend>();
+        engine->open(bytes);
         const double t0 = cpuSeconds();
-        for (std::size_t s = 0; s < seconds; ++s) engine.render(out.data(), out.size());
+        for (std::size_t s = 0; s < seconds; ++s) engine->render(out.data(), out.size());
+        engine.reset();  // its process's time counts once it has ended
         cpu += cpuSeconds() - t0;
         tune += static_cast<double>(seconds);
     }
@@ -89,16 +98,18 @@ void BM_GameMusic(benchmark::State& state) {
         testsupport::writeFile("data/music.sid", bytes);
         if (!kept.empty()) testsupport::writeFile("data/music.pcm", kept);
         const double t0 = cpuSeconds();
-        MusicPlayer music;
-        music.playMusic("data\\music.sid");
-        std::size_t owed = 0;
-        for (std::size_t step = 0; step < steps; ++step) {
-            if (step > 0 && step % (3 * 60 * 60) == 0) music.playMusic("data\\music.sid");
-            music.pump();
-            owed += perStep;
-            if (owed >= buffer.size()) {
-                music.fillBuffer(buffer.data(), buffer.size());
-                owed -= buffer.size();
+        {
+            MusicPlayer music;
+            music.playMusic("data\\music.sid");
+            std::size_t owed = 0;
+            for (std::size_t step = 0; step < steps; ++step) {
+                if (step > 0 && step % (3 * 60 * 60) == 0) music.playMusic("data\\music.sid");
+                music.pump();
+                owed += perStep;
+                if (owed >= buffer.size()) {
+                    music.fillBuffer(buffer.data(), buffer.size());
+                    owed -= buffer.size();
+                }
             }
         }
         cpu += cpuSeconds() - t0;
