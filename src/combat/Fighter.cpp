@@ -135,6 +135,7 @@ void Fighter::tintSequence(Anim& anim, Tint tintA, Tint tintB) {
         replaceInBitmap(picture, kGiLight, giLight);
         replaceInBitmap(picture, kGiShadow, giShadow);
         replaceInBitmap(picture, paintedBeltColour, beltColour);
+        anim.frameAt(i)->forgetSprites();
     }
 }
 
@@ -142,6 +143,7 @@ void Fighter::replaceColour(int from, int to) {
     for (const auto& anim : sequences) {
         for (std::uint32_t i = 0; i < anim->frameCount(); ++i) {
             replaceInBitmap(anim->frameAt(i)->bitmap.get(), from, to);
+            anim->frameAt(i)->forgetSprites();
         }
     }
 }
@@ -358,11 +360,7 @@ void Fighter::clampToStage() {
 
 void Fighter::draw() const {
     if (!target || !frame || !frame->bitmap) return;
-    if (facing == 1) {
-        draw_sprite_h_flip(target, frame->bitmap.get(), drawX(), drawY());
-    } else {
-        draw_sprite(target, frame->bitmap.get(), drawX(), drawY());
-    }
+    frame->drawMasked(target, drawX(), drawY(), facing == 1);
     if (holdCounter > 0) {
         const int white = makecol(255, 255, 255);
         rect(target, meterX, meterY, meterX + 102, meterY + 3, white);

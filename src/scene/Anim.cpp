@@ -4,6 +4,32 @@
 #include "platform/Message.h"
 #include "resources/AssetLoader.h"
 
+namespace {
+// The picture as a run-length sprite, mirrored left to right if asked.
+RleSpritePtr makeSprite(BITMAP* picture, bool mirrored) {
+    if (!mirrored) return RleSpritePtr(get_rle_sprite(picture));
+    const BitmapPtr flipped(create_bitmap_ex(bitmap_color_depth(picture), picture->w, picture->h));
+    if (!flipped) return nullptr;
+    clear_to_color(flipped.get(), bitmap_mask_color(flipped.get()));
+    draw_sprite_h_flip(flipped.get(), picture, 0, 0);
+    return RleSpritePtr(get_rle_sprite(flipped.get()));
+}
+}  // namespace
+
+void AnimFrame::drawMasked(BITMAP* target, int x, int y, bool mirrored) {
+    if (!bitmap) return;
+    RleSpritePtr& sprite = mirrored ? mirroredSprite : plainSprite;
+    if (!sprite) sprite = makeSprite(bitmap.get(), mirrored);
+    if (sprite) draw_rle_sprite(target, sprite.get(), x, y);
+    else if (mirrored) draw_sprite_h_flip(target, bitmap.get(), x, y);
+    else draw_sprite(target, bitmap.get(), x, y);
+}
+
+void AnimFrame::forgetSprites() {
+    plainSprite.reset();
+    mirroredSprite.reset();
+}
+
 Anim::Anim(bool loop_, const BoxData* boxes_, AssetLoader* loader_)
     : boxes(boxes_), loader(loader_), loop(loop_) {}
 

@@ -44,7 +44,7 @@ int Sensei::textX(int bubbleWidth, int textWidth) {
 
 void Sensei::draw() const {
     if (!target) return;
-    if (frame && frame->bitmap) draw_sprite(target, frame->bitmap.get(), x, y);
+    if (frame && frame->bitmap) frame->drawMasked(target, x, y, false);
     if (talkSeconds != 0 && !text.empty()) drawBubble();
 }
 

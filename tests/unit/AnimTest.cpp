@@ -182,3 +182,59 @@ TEST_F(AnimLoading, BoxMissingFromTheFileGivesAZeroBoxAndBothMessages) {
 }
 
 }  // namespace
+
+// A frame drawn masked gives what Allegro's masked drawing of its picture gives,
+// mirrored or not, partly off the target or not, and after the picture is repainted.
+namespace {
+
+struct MaskedCase {
+    const char* label;
+    bool mirrored;
+    int x, y;
+};
+
+const MaskedCase kMaskedCases[] = {
+    {"plain", false, 5, 4},
+    {"mirrored", true, 5, 4},
+    {"plain, off the left and top", false, -7, -3},
+    {"mirrored, off the right and bottom", true, 30, 20},
+};
+
+BitmapPtr maskedPicture() {
+    BitmapPtr p(create_bitmap_ex(32, 17, 13));
+    clear_to_color(p.get(), bitmap_mask_color(p.get()));
+    for (int y = 0; y < 13; ++y)
+        for (int x = y % 3; x < 17 - y / 2; x += 2) putpixel(p.get(), x, y, makecol(10 * x, 20 * y, 200));
+    return p;
+}
+
+bool samePixels(BITMAP* a, BITMAP* b) {
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x)
+            if (getpixel(a, x, y) != getpixel(b, x, y)) return false;
+    return true;
+}
+
+TEST(AnimFrameDraw, MaskedDrawingIsAllegrosMaskedDrawing) {
+    for (const MaskedCase& c : kMaskedCases) {
+        SCOPED_TRACE(c.label);
+        AnimFrame frame;
+        frame.bitmap = maskedPicture();
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            if (repaint) {
+                rectfill(frame.bitmap.get(), 2, 2, 9, 6, makecol(0, 255, 0));
+                frame.forgetSprites();
+            }
+            BitmapPtr expected(create_bitmap_ex(32, 40, 30));
+            BitmapPtr drawn(create_bitmap_ex(32, 40, 30));
+            clear_to_color(expected.get(), makecol(50, 60, 70));
+            clear_to_color(drawn.get(), makecol(50, 60, 70));
+            if (c.mirrored) draw_sprite_h_flip(expected.get(), frame.bitmap.get(), c.x, c.y);
+            else draw_sprite(expected.get(), frame.bitmap.get(), c.x, c.y);
+            frame.drawMasked(drawn.get(), c.x, c.y, c.mirrored);
+            EXPECT_TRUE(samePixels(drawn.get(), expected.get())) << "repainted " << repaint;
+        }
+    }
+}
+
+}  // namespace
