@@ -91,12 +91,14 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/artifacts/$t" "$build/work/$t"
   extra=()
-  [ "$t" = zip ] && extra=(-dict="$build/zip.dict")
+  [ "$t" = zip ] && extra+=(-dict="$build/zip.dict")
+  # One worker fuzzes in this process, its output in the target's log; more run as
+  # jobs, each with a log of its own (fuzz-N.log) in the target's work folder.
+  [ "$jobs" -gt 1 ] && extra+=(-jobs="$jobs" -workers="$jobs")
   (
     cd "$build/work/$t"
     exec "$build/tests/fuzz/kazeru_${t}_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=65536 \
-      -print_final_stats=1 "${extra[@]}" -artifact_prefix="$build/artifacts/$t/" \
-      -jobs="$jobs" -workers="$jobs" "$build/corpus/$t"
+      -print_final_stats=1 "${extra[@]}" -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t"
   ) > "$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done

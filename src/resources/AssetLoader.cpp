@@ -43,6 +43,8 @@ bool hasGlyph(BITMAP* picture) {
 // reading a single pixel: a broken header asks for gigabytes, and some headers give a
 // picture with no pixels at all.  The game's largest picture is the 640 x 400 screen.
 constexpr long kMaxPictureSide = 4096;
+// No BMP header with its palette comes near this: where the pixels start at most.
+constexpr long kMaxPixelOffset = 65536;
 
 long little(const unsigned char* p, int size) {
     long v = 0;
@@ -58,6 +60,9 @@ bool headerSize(const unsigned char* header, long length, const std::string& ext
         w = os2 ? little(header + 18, 2) : static_cast<std::int32_t>(little(header + 18, 4));
         h = os2 ? little(header + 20, 2) : static_cast<std::int32_t>(little(header + 22, 4));
         if (h < 0) h = -h;  // rows stored top-down
+        // Allegro reads everything between the header and the pixels as palette,
+        // a byte at a time: an offset of gigabytes would keep it busy for seconds.
+        if (little(header + 10, 4) > kMaxPixelOffset) return false;
     } else if (extension == "PCX") {
         if (length < 12) return false;
         w = little(header + 8, 2) - little(header + 4, 2) + 1;

@@ -107,6 +107,7 @@ protected:
         w.add("gfx/over.bmp", patched(bmp, 18, 4097, 4));
         w.add("gfx/flat.bmp", patched(bmp, 22, 0, 4));
         w.add("gfx/short.bmp", Bytes(bmp.begin(), bmp.begin() + 20));
+        w.add("gfx/far.bmp", patched(bmp, 10, 0x130B56C8, 4));  // pixels 300 MB in
         w.add("gfx/empty.pcx", patched(patched(pcx, 4, 1, 2), 8, 0, 2));  // right edge left of the left
         w.add("gfx/huge.tga", patched(patched(tga, 12, 0xFFFF, 2), 14, 0xFFFF, 2));
         w.add("gfx/none.tga", patched(tga, 14, 0, 2));
@@ -161,6 +162,7 @@ const BitmapCase kBitmapCases[] = {
     {"gfx\\over.bmp", false, false},
     {"gfx\\flat.bmp", false, false},
     {"gfx\\short.bmp", false, false},
+    {"gfx\\far.bmp", false, false},
     {"gfx\\empty.pcx", false, false},
     {"gfx\\huge.tga", false, false},
     {"gfx\\none.tga", false, false},
