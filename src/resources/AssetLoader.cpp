@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Message.h"
 #include "platform/Paths.h"
@@ -189,10 +190,41 @@ SAMPLE* AssetLoader::loadSample(const std::string& entryName) {
     if (!archive) return nullptr;
     entry = openEntry(entryName);
     if (!entry) return nullptr;
+    const bool sane = sampleSizeFits();
+    closeEntry();
+    if (!sane) return nullptr;
+    entry = openEntry(entryName);  // from its first byte again, for Allegro's reader
+    if (!entry) return nullptr;
     SAMPLE* sample = load_wav_pf(entry);
     closeEntry();
     lastSample = sample;
     return sample;
+}
+
+// Allegro's WAV reader makes a sample as large as a data chunk says before reading
+// a byte of it: a broken length asks for gigabytes.  So the chunks are walked first,
+// the way that reader walks them, and a data chunk that is longer than what follows
+// it, or of negative length, refuses the file.  Anything else is left to Allegro.
+bool AssetLoader::sampleSizeFits() {
+    char id[4];
+    if (pack_fread(id, 4, entry) != 4 || std::memcmp(id, "RIFF", 4) != 0) return true;
+    pack_igetl(entry);
+    if (pack_fread(id, 4, entry) != 4 || std::memcmp(id, "WAVE", 4) != 0) return true;
+    while (!pack_feof(entry)) {
+        if (pack_fread(id, 4, entry) != 4) break;
+        long length = pack_igetl(entry);
+        if (std::memcmp(id, "data", 4) == 0) {
+            if (length < 0 || pack_fseek(entry, static_cast<int>(length)) != 0) return false;
+            continue;
+        }
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            // The reader takes the format's 16 bytes whatever the chunk's length says.
+            if (pack_fseek(entry, 16) != 0) break;
+            length -= 16;
+        }
+        if (length > 0 && pack_fseek(entry, static_cast<int>(length)) != 0) break;
+    }
+    return true;
 }
 
 void AssetLoader::readLines(const std::string& entryName, std::vector<std::string>& lines) {

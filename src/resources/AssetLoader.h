@@ -47,4 +47,5 @@ private:
     static bool pictureSizeFits(const unsigned char* header, long length, const std::string& extension);
     BITMAP* readSimpleBmp(const unsigned char* header, std::size_t length);
     BITMAP* readWithAllegro(const std::string& extension);
+    bool sampleSizeFits();
 };

@@ -60,8 +60,9 @@ void addFontPicture(ArchiveWriter& w, const std::string& name, int border = 255)
     w.addPcx(name, fontGrid(8, border).get(), palette);
 }
 
-// A RIFF WAVE of 8-bit mono samples at 11025 Hz.
-Bytes waveFile(int samples) {
+// A RIFF WAVE of 8-bit mono samples at 11025 Hz; its data chunk may claim another
+// length, and a chunk of other data may come first.
+Bytes waveFile(int samples, std::int64_t claimed = -1, bool listChunk = false) {
     auto le = [](Bytes& b, std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
@@ -78,8 +79,14 @@ Bytes waveFile(int samples) {
     le(b, 11025, 4);
     le(b, 1, 2);
     le(b, 8, 2);
+    if (listChunk) {
+        text("LIST");
+        le(b, 6, 4);
+        text("INFO");
+        b.insert(b.end(), {'x', 'y'});
+    }
     text("data");
-    le(b, samples, 4);
+    le(b, static_cast<std::uint32_t>(claimed >= 0 ? claimed : samples), 4);
     for (int i = 0; i < samples; ++i) b.push_back(static_cast<std::uint8_t>(128 + (i % 50)));
     return b;
 }
@@ -122,6 +129,10 @@ protected:
         w.addPcx("blank.pcx", blank.get(), default_palette);
         w.add(kLongestName, waveFile(10));
         w.add("sfx/hit.wav", waveFile(300));
+        w.add("sfx/listed.wav", waveFile(300, -1, true));
+        w.add("sfx/huge.wav", waveFile(300, 771753700));  // Allegro would make a 771 MB sample
+        w.add("sfx/negative.wav", waveFile(300, 0xFFFFFFDC));
+        w.add("sfx/short.wav", waveFile(300, 301));
         w.addText("text/lines.txt", "one\ntwo\n");
         ASSERT_TRUE(w.write("data/gfx.bin"));
     }
@@ -331,6 +342,14 @@ TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
     EXPECT_EQ(sample->freq, 11025);
     EXPECT_EQ(sample->bits, 8);
     EXPECT_EQ(static_cast<const unsigned char*>(sample->data)[49], 128 + 49);
+
+    SamplePtr listed(loader.loadSample("sfx\\listed.wav"));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->len, 300u);
+    // A data chunk longer than what the file holds is refused before Allegro makes it.
+    for (const char* broken : {"sfx\\huge.wav", "sfx\\negative.wav", "sfx\\short.wav"}) {
+        EXPECT_FALSE(loader.loadSample(broken)) << broken;
+    }
 
     EXPECT_FALSE(loader.loadSample("sfx\\missing.wav"));
     EXPECT_FALSE(loader.lastSample);
