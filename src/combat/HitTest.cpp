@@ -15,6 +15,18 @@ bool pixelOverlap(std::int32_t ax, std::int32_t ay, BITMAP* a, std::int32_t bx, 
     if (right <= left || bottom <= top) return false;
     const int maskA = bitmap_mask_color(a);
     const int maskB = bitmap_mask_color(b);
+    // 32-bit memory pictures (all the game's) are read along their rows.
+    if (is_memory_bitmap(a) && is_memory_bitmap(b) && bitmap_color_depth(a) == 32 && bitmap_color_depth(b) == 32) {
+        for (std::int32_t py = top; py < bottom; ++py) {
+            const auto* rowA = reinterpret_cast<const std::uint32_t*>(a->line[py - ay]) - ax;
+            const auto* rowB = reinterpret_cast<const std::uint32_t*>(b->line[py - by]) - bx;
+            for (std::int32_t px = left; px < right; ++px) {
+                if (rowA[px] != static_cast<std::uint32_t>(maskA) && rowB[px] != static_cast<std::uint32_t>(maskB))
+                    return true;
+            }
+        }
+        return false;
+    }
     for (std::int32_t py = top; py < bottom; ++py) {
         for (std::int32_t px = left; px < right; ++px) {
             if (getpixel(a, px - ax, py - ay) != maskA && getpixel(b, px - bx, py - by) != maskB) return true;
@@ -80,6 +92,12 @@ bool attackLands(const Fighter& attacker, const Fighter& defender) {
     const std::int32_t w = b.x2 - b.x1;
     const std::int32_t h = b.y2 - b.y1;
     if (w <= 0 || h <= 0) return false;  // an empty box never lands
+    // A box that does not reach the defender's picture at all cannot land either:
+    // known before anything is drawn (most steps of a bout).
+    const HitBox placed = placedBox(attacker);
+    if (placed.x2 <= defender.drawX() || placed.x1 >= defender.drawX() + defenderPicture->w ||
+        placed.y2 <= defender.drawY() || placed.y1 >= defender.drawY() + defenderPicture->h)
+        return false;
 
     const BitmapPtr boxImage(create_bitmap(w, h));
     const BitmapPtr plainCopy(create_bitmap(w, h));
@@ -93,7 +111,6 @@ bool attackLands(const Fighter& attacker, const Fighter& defender) {
     blit(attackerPicture, plainCopy.get(), b.x1, b.y1, 0, 0, w, h);
     drawFacing(boxImage.get(), plainCopy.get(), attacker.facing);
 
-    const HitBox placed = placedBox(attacker);
     return pixelOverlap(placed.x1, placed.y1, boxImage.get(), defender.drawX(), defender.drawY(),
                         defenderImage.get());
 }
