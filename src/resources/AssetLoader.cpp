@@ -64,12 +64,16 @@ bool headerSize(const unsigned char* header, long length, const std::string& ext
         // Allegro reads everything between the header and the pixels as palette,
         // a byte at a time: an offset of gigabytes would keep it busy for seconds.
         if (little(header + 10, 4) > kMaxPixelOffset) return false;
+        // Allegro's RLE4 and RLE8 decoders write outside the picture on broken runs.
+        if (!os2 && (little(header + 30, 4) == 1 || little(header + 30, 4) == 2)) return false;
     } else if (extension == "PCX") {
         if (length < 12) return false;
         w = little(header + 8, 2) - little(header + 4, 2) + 1;
         h = little(header + 10, 2) - little(header + 6, 2) + 1;
     } else if (extension == "TGA") {
         if (length < 16) return false;
+        // Allegro's run-length TGA decoder writes past the rows on broken runs.
+        if (header[2] & 8) return false;  // the reader takes bit 3 of any type as run-length
         w = little(header + 12, 2);
         h = little(header + 14, 2);
     } else {
@@ -204,17 +208,22 @@ SAMPLE* AssetLoader::loadSample(const std::string& entryName) {
 // Allegro's WAV reader makes a sample as large as a data chunk says before reading
 // a byte of it: a broken length asks for gigabytes.  So the chunks are walked first,
 // the way that reader walks them, and a data chunk that is longer than what follows
-// it, or of negative length, refuses the file.  Anything else is left to Allegro.
+// it, of negative length or not the only one refuses the file.  Anything else is left
+// to Allegro.
 bool AssetLoader::sampleSizeFits() {
     char id[4];
     if (pack_fread(id, 4, entry) != 4 || std::memcmp(id, "RIFF", 4) != 0) return true;
     pack_igetl(entry);
     if (pack_fread(id, 4, entry) != 4 || std::memcmp(id, "WAVE", 4) != 0) return true;
+    bool seenData = false;
     while (!pack_feof(entry)) {
         if (pack_fread(id, 4, entry) != 4) break;
-        long length = pack_igetl(entry);
+        // The reader keeps the length in an int: past 2^31 it is negative there.
+        std::int32_t length = static_cast<std::int32_t>(pack_igetl(entry));
         if (std::memcmp(id, "data", 4) == 0) {
-            if (length < 0 || pack_fseek(entry, static_cast<int>(length)) != 0) return false;
+            // A second data chunk would be read as a second sample, the first lost.
+            if (length < 0 || seenData || pack_fseek(entry, static_cast<int>(length)) != 0) return false;
+            seenData = true;
             continue;
         }
         if (std::memcmp(id, "fmt ", 4) == 0) {

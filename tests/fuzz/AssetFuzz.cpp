@@ -5,6 +5,7 @@
 // entry.
 #include <allegro.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ const Kind kKinds[] = {
 };
 
 BITMAP* target = nullptr;
+// KAZERU_FUZZ_KIND=n (0-4) fuzzes only that kind, to tell which reader a finding
+// comes from; -1: the first byte chooses.
+int onlyKind = -1;
 
 void usePicture(BITMAP* picture) {
     FUZZ_CHECK(picture->w > 0 && picture->h > 0);
@@ -65,12 +69,14 @@ void useSample(SAMPLE* s) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUp();
     target = create_bitmap(640, 400);
+    if (const char* kind = std::getenv("KAZERU_FUZZ_KIND")) onlyKind = std::atoi(kind);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const Kind& kind = kKinds[data[0] % (sizeof kKinds / sizeof kKinds[0])];
+    const std::size_t kinds = sizeof kKinds / sizeof kKinds[0];
+    const Kind& kind = kKinds[onlyKind >= 0 ? static_cast<std::size_t>(onlyKind) % kinds : data[0] % kinds];
     ArchiveWriter archive;
     archive.add(kind.entry, std::vector<std::uint8_t>(data + 1, data + size));
     if (!archive.write("data/fuzz.bin")) std::abort();

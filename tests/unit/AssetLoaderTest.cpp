@@ -115,6 +115,10 @@ protected:
         w.add("gfx/flat.bmp", patched(bmp, 22, 0, 4));
         w.add("gfx/short.bmp", Bytes(bmp.begin(), bmp.begin() + 20));
         w.add("gfx/far.bmp", patched(bmp, 10, 0x130B56C8, 4));  // pixels 300 MB in
+        // Run-length kinds, whose decoders in Allegro write outside the picture.
+        w.add("gfx/rle8.bmp", patched(patched(bmp, 28, 8, 2), 30, 1, 4));
+        w.add("gfx/rle.tga", patched(tga, 2, 10, 1));
+        w.add("gfx/rle26.tga", patched(tga, 2, 26, 1));
         w.add("gfx/empty.pcx", patched(patched(pcx, 4, 1, 2), 8, 0, 2));  // right edge left of the left
         w.add("gfx/huge.tga", patched(patched(tga, 12, 0xFFFF, 2), 14, 0xFFFF, 2));
         w.add("gfx/none.tga", patched(tga, 14, 0, 2));
@@ -133,6 +137,14 @@ protected:
         w.add("sfx/huge.wav", waveFile(300, 771753700));  // Allegro would make a 771 MB sample
         w.add("sfx/negative.wav", waveFile(300, 0xFFFFFFDC));
         w.add("sfx/short.wav", waveFile(300, 301));
+        Bytes twice = waveFile(300);
+        twice.insert(twice.end(), {'d', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4});
+        w.add("sfx/twice.wav", twice);  // Allegro would read two samples and lose the first
+        // A chunk "longer than 2 GB" that Allegro's reader takes as negative and skips
+        // nothing of, and then a second data chunk.
+        Bytes skipped = waveFile(300);
+        skipped.insert(skipped.end(), {'a', 'b', 'c', 'd', 0, 0, 0, 0xAB, 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2});
+        w.add("sfx/skipped.wav", skipped);
         w.addText("text/lines.txt", "one\ntwo\n");
         ASSERT_TRUE(w.write("data/gfx.bin"));
     }
@@ -174,6 +186,9 @@ const BitmapCase kBitmapCases[] = {
     {"gfx\\flat.bmp", false, false},
     {"gfx\\short.bmp", false, false},
     {"gfx\\far.bmp", false, false},
+    {"gfx\\rle8.bmp", false, false},
+    {"gfx\\rle.tga", false, false},
+    {"gfx\\rle26.tga", false, false},
     {"gfx\\empty.pcx", false, false},
     {"gfx\\huge.tga", false, false},
     {"gfx\\none.tga", false, false},
@@ -346,8 +361,10 @@ TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
     SamplePtr listed(loader.loadSample("sfx\\listed.wav"));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->len, 300u);
-    // A data chunk longer than what the file holds is refused before Allegro makes it.
-    for (const char* broken : {"sfx\\huge.wav", "sfx\\negative.wav", "sfx\\short.wav"}) {
+    // A data chunk longer than what the file holds, or a second one, is refused before
+    // Allegro makes a sample of it.
+    for (const char* broken : {"sfx\\huge.wav", "sfx\\negative.wav", "sfx\\short.wav", "sfx\\twice.wav",
+                               "sfx\\skipped.wav"}) {
         EXPECT_FALSE(loader.loadSample(broken)) << broken;
     }
 
