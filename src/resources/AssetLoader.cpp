@@ -219,19 +219,20 @@ bool AssetLoader::sampleSizeFits() {
     while (!pack_feof(entry)) {
         if (pack_fread(id, 4, entry) != 4) break;
         // The reader keeps the length in an int: past 2^31 it is negative there.
-        std::int32_t length = static_cast<std::int32_t>(pack_igetl(entry));
+        const std::int32_t length = static_cast<std::int32_t>(pack_igetl(entry));
         if (std::memcmp(id, "data", 4) == 0) {
             // A second data chunk would be read as a second sample, the first lost.
-            if (length < 0 || seenData || pack_fseek(entry, static_cast<int>(length)) != 0) return false;
+            if (length < 0 || seenData || pack_fseek(entry, length) != 0) return false;
             seenData = true;
             continue;
         }
         if (std::memcmp(id, "fmt ", 4) == 0) {
             // The reader takes the format's 16 bytes whatever the chunk's length says.
             if (pack_fseek(entry, 16) != 0) break;
-            length -= 16;
+            if (length > 16 && pack_fseek(entry, length - 16) != 0) break;
+            continue;
         }
-        if (length > 0 && pack_fseek(entry, static_cast<int>(length)) != 0) break;
+        if (length > 0 && pack_fseek(entry, length) != 0) break;
     }
     return true;
 }

@@ -145,6 +145,10 @@ protected:
         Bytes skipped = waveFile(300);
         skipped.insert(skipped.end(), {'a', 'b', 'c', 'd', 0, 0, 0, 0xAB, 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2});
         w.add("sfx/skipped.wav", skipped);
+        Bytes oddFormat = waveFile(300);
+        oddFormat[16] = 0;
+        oddFormat[16 + 3] = 0x80;  // the format chunk's length: -2^31 to the reader
+        w.add("sfx/oddformat.wav", oddFormat);
         w.addText("text/lines.txt", "one\ntwo\n");
         ASSERT_TRUE(w.write("data/gfx.bin"));
     }
@@ -361,6 +365,9 @@ TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
     SamplePtr listed(loader.loadSample("sfx\\listed.wav"));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->len, 300u);
+    SamplePtr oddFormat(loader.loadSample("sfx\\oddformat.wav"));  // read as Allegro reads it
+    ASSERT_TRUE(oddFormat);
+    EXPECT_EQ(oddFormat->len, 300u);
     // A data chunk longer than what the file holds, or a second one, is refused before
     // Allegro makes a sample of it.
     for (const char* broken : {"sfx\\huge.wav", "sfx\\negative.wav", "sfx\\short.wav", "sfx\\twice.wav",
