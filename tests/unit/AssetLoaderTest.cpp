@@ -365,9 +365,9 @@ TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
     SamplePtr listed(loader.loadSample("sfx\\listed.wav"));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->len, 300u);
-    SamplePtr oddFormat(loader.loadSample("sfx\\oddformat.wav"));  // read as Allegro reads it
-    ASSERT_TRUE(oddFormat);
-    EXPECT_EQ(oddFormat->len, 300u);
+    // Allegro's reader wraps that length round to 2 GB, skips past the data and finds
+    // no sample; the walk before it must get through the file without overflowing.
+    EXPECT_FALSE(loader.loadSample("sfx\\oddformat.wav"));
     // A data chunk longer than what the file holds, or a second one, is refused before
     // Allegro makes a sample of it.
     for (const char* broken : {"sfx\\huge.wav", "sfx\\negative.wav", "sfx\\short.wav", "sfx\\twice.wav",
