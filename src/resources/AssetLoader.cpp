@@ -208,27 +208,39 @@ SAMPLE* AssetLoader::loadSample(const std::string& entryName) {
 // Allegro's WAV reader makes a sample as large as a data chunk says before reading
 // a byte of it: a broken length asks for gigabytes.  So the chunks are walked first,
 // the way that reader walks them, and a data chunk that is longer than what follows
-// it, of negative length or not the only one refuses the file.  Anything else is left
-// to Allegro.
+// it, of negative length, not of whole frames or not the only one refuses the file.
+// Anything else is left to Allegro.
 bool AssetLoader::sampleSizeFits() {
     char id[4];
     if (pack_fread(id, 4, entry) != 4 || std::memcmp(id, "RIFF", 4) != 0) return true;
     pack_igetl(entry);
     if (pack_fread(id, 4, entry) != 4 || std::memcmp(id, "WAVE", 4) != 0) return true;
     bool seenData = false;
+    int channels = 1, bits = 8;  // the reader's defaults
     while (!pack_feof(entry)) {
         if (pack_fread(id, 4, entry) != 4) break;
         // The reader keeps the length in an int: past 2^31 it is negative there.
         const std::int32_t length = static_cast<std::int32_t>(pack_igetl(entry));
         if (std::memcmp(id, "data", 4) == 0) {
             // A second data chunk would be read as a second sample, the first lost.
-            if (length < 0 || seenData || pack_fseek(entry, length) != 0) return false;
+            // The reader takes only whole frames of a 16-bit chunk, so one with a
+            // part frame would leave it out of step with this walk.
+            const int frameBytes = channels * bits / 8;
+            if (length < 0 || seenData || length % frameBytes != 0 || pack_fseek(entry, length) != 0) return false;
             seenData = true;
             continue;
         }
         if (std::memcmp(id, "fmt ", 4) == 0) {
             // The reader takes the format's 16 bytes whatever the chunk's length says.
-            if (pack_fseek(entry, 16) != 0) break;
+            pack_igetw(entry);  // the encoding
+            const int c = pack_igetw(entry);
+            pack_igetl(entry);  // the rate
+            pack_igetl(entry);
+            pack_igetw(entry);
+            const int b = pack_igetw(entry);
+            if ((c != 1 && c != 2) || (b != 8 && b != 16)) break;  // the reader gives up here
+            channels = c;
+            bits = b;
             if (length > 16 && pack_fseek(entry, length - 16) != 0) break;
             continue;
         }

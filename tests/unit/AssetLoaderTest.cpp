@@ -145,6 +145,12 @@ protected:
         Bytes skipped = waveFile(300);
         skipped.insert(skipped.end(), {'a', 'b', 'c', 'd', 0, 0, 0, 0xAB, 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2});
         w.add("sfx/skipped.wav", skipped);
+        Bytes partFrame = waveFile(300);
+        partFrame[22] = 2;  // stereo: 300 bytes are 150 frames
+        partFrame[40] = 0xFF;  // the data chunk's length: 511 bytes, half a frame over
+        partFrame[41] = 1;
+        partFrame.resize(partFrame.size() + 211, 128);
+        w.add("sfx/partframe.wav", partFrame);
         Bytes oddFormat = waveFile(300);
         oddFormat[16] = 0;
         oddFormat[16 + 3] = 0x80;  // the format chunk's length: -2^31 to the reader
@@ -371,7 +377,7 @@ TEST_F(AssetLoaderTest, LoadSampleReadsWaveFilesSilently) {
     // A data chunk longer than what the file holds, or a second one, is refused before
     // Allegro makes a sample of it.
     for (const char* broken : {"sfx\\huge.wav", "sfx\\negative.wav", "sfx\\short.wav", "sfx\\twice.wav",
-                               "sfx\\skipped.wav"}) {
+                               "sfx\\skipped.wav", "sfx\\partframe.wav"}) {
         EXPECT_FALSE(loader.loadSample(broken)) << broken;
     }
 
