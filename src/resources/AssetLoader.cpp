@@ -7,6 +7,7 @@
 #include "platform/Message.h"
 #include "platform/Paths.h"
 #include "resources/BmpReader.h"
+#include "resources/PictureHeader.h"
 #include "resources/ZipArchive.h"
 
 namespace {
@@ -42,16 +43,12 @@ bool hasGlyph(BITMAP* picture) {
 
 // Allegro's picture readers make a picture as large as the file's header says, before
 // reading a single pixel: a broken header asks for gigabytes, and some headers give a
-// picture with no pixels at all.  The game's largest picture is the 640 x 400 screen.
-constexpr long kMaxPictureSide = 4096;
+// picture with no pixels at all.
+constexpr long kMaxPictureSide = pictureheader::kMaxSide;
 // No BMP header with its palette comes near this: where the pixels start at most.
 constexpr long kMaxPixelOffset = 65536;
 
-long little(const unsigned char* p, int size) {
-    long v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
+long little(const unsigned char* p, int size) { return long{pictureheader::readLittle(p, size)}; }
 
 // The width and height a BMP, PCX or TGA header gives, as Allegro's readers take them.
 bool headerSize(const unsigned char* header, long length, const std::string& extension, long& w, long& h) {

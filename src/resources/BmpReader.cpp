@@ -2,19 +2,16 @@
 
 #include <cstdint>
 
+#include "resources/PictureHeader.h"
+
 namespace bmpreader {
 namespace {
 
-std::uint32_t little(const unsigned char* p, int size) {
-    std::uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
+using pictureheader::kMaxSide;
+using pictureheader::readLittle;
 
-constexpr std::uint32_t kMaxSide = 4096;
-
-std::uint32_t width(const unsigned char* header) { return little(header + 18, 4); }
-std::uint32_t height(const unsigned char* header) { return little(header + 22, 4); }
+std::uint32_t width(const unsigned char* header) { return readLittle(header + 18, 4); }
+std::uint32_t height(const unsigned char* header) { return readLittle(header + 22, 4); }
 
 // Each row is padded to a multiple of four bytes.
 std::size_t rowBytes(const unsigned char* header) { return (std::size_t{width(header)} * 3 + 3) & ~std::size_t{3}; }
@@ -25,8 +22,8 @@ std::size_t simplePixelBytes(const unsigned char* header, std::size_t length) {
     if (length < kHeaderBytes || header[0] != 'B' || header[1] != 'M') return 0;
     // Allegro's reader takes the rows right after the header only when the file says
     // they start there; a file with anything between is left to it.
-    if (little(header + 10, 4) != kHeaderBytes || little(header + 14, 4) != 40) return 0;
-    if (little(header + 26, 2) != 1 || little(header + 28, 2) != 24 || little(header + 30, 4) != 0) return 0;
+    if (readLittle(header + 10, 4) != kHeaderBytes || readLittle(header + 14, 4) != 40) return 0;
+    if (readLittle(header + 26, 2) != 1 || readLittle(header + 28, 2) != 24 || readLittle(header + 30, 4) != 0) return 0;
     // Top-down pictures (a negative height) are left to Allegro as well.
     if (width(header) < 1 || width(header) > kMaxSide || height(header) < 1 || height(header) > kMaxSide) return 0;
     if (get_color_depth() != 32 || !(get_color_conversion() & COLORCONV_24_TO_32)) return 0;
