@@ -140,6 +140,7 @@ private:
     BITMAP* sceneFrame(int index) const;
     void noteSceneChanges();
     void sceneRowsCovered(int& top, int& bottom) const;
+    void copyStageRows(BITMAP* to, int x, int y, int w, int h, int coverTop, int coverBottom) const;
     void drawKnockoutStars(std::int32_t x, std::int32_t y);
     void drawDemoFrame();
     void drawBoutFrame();

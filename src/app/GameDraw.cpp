@@ -50,7 +50,9 @@ void Game::loadStageOnce() {
 void Game::drawStageLayers() {
     loadStageOnce();
     noteSceneChanges();
-    drawnTiles->restore([this](int x, int y, int w, int h) { copyStage(backBuffer, x, y, w, h); });
+    int coverTop = 0, coverBottom = 0;
+    sceneRowsCovered(coverTop, coverBottom);  // once a frame, for all the copies
+    drawnTiles->restore([&](int x, int y, int w, int h) { copyStageRows(backBuffer, x, y, w, h, coverTop, coverBottom); });
     bird->draw();
     worm->draw();
     spider->draw();
@@ -107,17 +109,21 @@ void Game::sceneRowsCovered(int& top, int& bottom) const {
     bottom = kSceneY + first->h;
 }
 
-// The stage picture (black without one) where no animation covers it, then the
-// animations' frames, copied opaque.
 void Game::copyStage(BITMAP* to, int x, int y, int w, int h) const {
+    int coverTop = 0, coverBottom = 0;
+    sceneRowsCovered(coverTop, coverBottom);
+    copyStageRows(to, x, y, w, h, coverTop, coverBottom);
+}
+
+// The stage picture (black without one) outside the rows [coverTop, coverBottom) that
+// the animations cover, then the animations' frames, copied opaque.
+void Game::copyStageRows(BITMAP* to, int x, int y, int w, int h, int coverTop, int coverBottom) const {
     const int black = makecol(0, 0, 0);
     auto copyPicture = [&](int fromY, int toY) {
         if (toY <= fromY) return;
         if (background) blit(background.get(), to, x, fromY, x, fromY, w, toY - fromY);
         else rectfill(to, x, fromY, x + w - 1, toY - 1, black);
     };
-    int coverTop = 0, coverBottom = 0;
-    sceneRowsCovered(coverTop, coverBottom);
     if (coverTop < coverBottom) {
         copyPicture(y, std::min(y + h, coverTop));
         copyPicture(std::max(y, coverBottom), y + h);
