@@ -86,24 +86,7 @@ bool ChildProcess::send(const void* data, std::size_t size) const {
 }
 
 bool ChildProcess::receive(void* data, std::size_t size, int timeoutMs) const {
-    if (socket < 0) return false;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    auto* at = static_cast<char*>(data);
-    while (size > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left < 0) return false;
-        pollfd p{socket, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        const ssize_t n = recv(socket, at, size, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return socket >= 0 && readWithin(socket, data, size, timeoutMs);
 }
 
 bool writeAll(int socket, const void* data, std::size_t size) {
@@ -118,9 +101,22 @@ bool writeAll(int socket, const void* data, std::size_t size) {
     return true;
 }
 
-bool readAll(int socket, void* data, std::size_t size) {
+bool readAll(int socket, void* data, std::size_t size) { return readWithin(socket, data, size, -1); }
+
+// Exactly size bytes from the socket; with timeoutMs 0 or more, all within that time.
+bool readWithin(int socket, void* data, std::size_t size, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto* at = static_cast<char*>(data);
     while (size > 0) {
+        if (timeoutMs >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left < 0) return false;
+            pollfd p{socket, POLLIN, 0};
+            const int ready = poll(&p, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+        }
         const ssize_t n = recv(socket, at, size, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;

@@ -42,5 +42,6 @@ private:
 // For the child's side of the socket (blocking, no time limit).
 bool writeAll(int socket, const void* data, std::size_t size);
 bool readAll(int socket, void* data, std::size_t size);
+bool readWithin(int socket, void* data, std::size_t size, int timeoutMs);
 
 }  // namespace platform
