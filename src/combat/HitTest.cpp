@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "combat/Fighter.h"
 #include "resources/AllegroPtr.h"
@@ -121,19 +123,60 @@ bool attackFromInFront(const Fighter& attacker, const Fighter& defender) {
     return !behind;
 }
 
+namespace {
+
+// The first and last picture columns that are opaque over at least a third of the
+// picture's height: the trunk and the legs it stands on, not an arm or a leg that
+// reaches out to strike.  -1, -1 for none.
+std::pair<std::int32_t, std::int32_t> bodyColumns(BITMAP* picture) {
+    const int mask = bitmap_mask_color(picture);
+    const bool rows32 = is_memory_bitmap(picture) && bitmap_color_depth(picture) == 32;
+    std::vector<std::int32_t> opaqueRows(static_cast<std::size_t>(picture->w), 0);
+    for (std::int32_t py = 0; py < picture->h; ++py) {
+        const auto* row = rows32 ? reinterpret_cast<const std::uint32_t*>(picture->line[py]) : nullptr;
+        for (std::int32_t px = 0; px < picture->w; ++px) {
+            const int pixel = row ? static_cast<int>(row[px]) : getpixel(picture, px, py);
+            if (pixel != mask) ++opaqueRows[static_cast<std::size_t>(px)];
+        }
+    }
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    for (std::int32_t px = 0; px < picture->w; ++px) {
+        if (3 * opaqueRows[static_cast<std::size_t>(px)] < picture->h) continue;
+        if (first < 0) first = px;
+        last = px;
+    }
+    return {first, last};
+}
+
+}  // namespace
+
+BodySpan bodySpan(const Fighter& f) {
+    BITMAP* const picture = pictureOf(f);
+    if (!picture) return {f.drawX(), f.drawX() - 1};
+    auto [first, last] = bodyColumns(picture);
+    if (last < 0) {
+        first = 0;
+        last = picture->w - 1;
+    }
+    if (f.facing == 1) return {f.drawX() + picture->w - 1 - last, f.drawX() + picture->w - 1 - first};
+    return {f.drawX() + first, f.drawX() + last};
+}
+
 void react(const Fighter& attacker, Fighter& defender) {
     if (!pictureOf(attacker) || !pictureOf(defender)) {
         defender.setMove(MoveKnockedForward);
         return;
     }
-    const std::int32_t d = std::abs(defender.drawX() - attacker.drawX());
-    const std::int32_t narrower = std::min(attacker.pictureWidth(), defender.pictureWidth());
-    if (d < narrower) {
-        defender.setMove(MoveKnockedForward);
+    const BodySpan a = bodySpan(attacker);
+    const BodySpan d = bodySpan(defender);
+    // In doubled units: |centre - centre| < narrower width / 2.
+    const std::int32_t apart = std::abs(d.doubleCentre() - a.doubleCentre());
+    if (apart < std::min(a.width(), d.width())) {
+        defender.setMove(MoveKnockedForward);  // the bodies stand on each other
     } else if (attacker.move == MoveStrikeS || attacker.move == MoveStrikeZ) {
         defender.setMove(MoveCollapse);
-    } else if ((defender.drawX() > attacker.drawX() && defender.facing == 1) ||
-               (defender.drawX() <= attacker.drawX() && defender.facing == 0)) {
+    } else if ((d.doubleCentre() > a.doubleCentre()) == (defender.facing == 1)) {
         defender.setMove(MoveKnockedForward);  // hit from behind
     } else {
         defender.setMove(MoveKnockedBack);

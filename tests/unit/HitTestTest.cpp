@@ -133,40 +133,84 @@ TEST(AttackLands, EmptyBoxOrNoPictureNeverLands) {
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
 }
 
+// The fall rule, judged by where the bodies are.  In the fixture pictures the body is
+// the block at columns 50 .. 89 (the fists are too thin to count): facing left it is
+// drawn at x + 50 .. x + 89, facing right, mirrored, at x + 20 .. x + 59.  The bodies
+// stand on each other when their centre lines are closer than half a body (20 px).
 struct ReactCase {
     const char* name;
     std::int32_t attackerX;
+    std::int32_t attackerFacing;
+    std::int32_t attackerMove;
     std::int32_t defenderX;
     std::int32_t defenderFacing;
-    std::int32_t attackerMove;
     std::int32_t reaction;
 };
 
+void PrintTo(const ReactCase& c, std::ostream* os) { *os << c.name; }
+
+// Each case as given, and once more with every picture drawn on a canvas 60 px wider
+// at the back (to the right as stored), the fighters placed so that the bodies stand
+// on the same stage columns: the canvas must not decide the fall.
 class Reaction : public ::testing::TestWithParam<ReactCase> {};
 
-TEST_P(Reaction, FallsAwayFromTheAttacker) {
-    const ReactCase& c = GetParam();
-    Duel duel;
-    duel.white->x = c.attackerX;
-    duel.white->move = c.attackerMove;
-    duel.red->x = c.defenderX;
-    duel.red->facing = c.defenderFacing;
-    react(*duel.white, *duel.red);
-    EXPECT_EQ(duel.red->move, c.reaction);
+BITMAP* widerAtTheBack(int number) {
+    BITMAP* narrow = testfixture::fistPicture(number);
+    BITMAP* wide = create_bitmap(narrow->w + 60, narrow->h);
+    clear_to_color(wide, testfixture::magenta());
+    blit(narrow, wide, 0, 0, 0, 0, narrow->w, narrow->h);
+    destroy_bitmap(narrow);
+    return wide;
 }
 
-// The pictures are 110 wide: closer than that every hit throws forward.
+TEST_P(Reaction, FallsByWhereTheBodiesAre) {
+    const ReactCase& c = GetParam();
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "canvas 60 px wider" : "fixture canvas");
+        Duel duel(wide ? testfixture::PictureMaker(widerAtTheBack) : testfixture::fistPicture);
+        // Mirrored, the wider canvas puts the extra 60 px in front of the body.
+        const auto place = [wide](std::int32_t x, std::int32_t facing) { return wide && facing == 1 ? x - 60 : x; };
+        duel.white->facing = c.attackerFacing;
+        duel.white->x = place(c.attackerX, c.attackerFacing);
+        duel.show(*duel.white, c.attackerMove, c.attackerMove == MoveStrikeQ ? 2 : 1);
+        duel.red->facing = c.defenderFacing;
+        duel.red->x = place(c.defenderX, c.defenderFacing);
+        react(*duel.white, *duel.red);
+        EXPECT_EQ(duel.red->move, c.reaction);
+    }
+}
+
+constexpr std::int32_t L = 0;
+constexpr std::int32_t R = 1;
+
+// The attacker on the left faces right from 100 (body 120 .. 159); on the right it
+// faces left from 300 (body 350 .. 389).
 INSTANTIATE_TEST_SUITE_P(
     Cases, Reaction,
-    ::testing::Values(ReactCase{"FrontIsKnockedBack", 100, 210, 0, MoveStrikeQ, MoveKnockedBack},
-                      ReactCase{"FrontFromTheRight", 300, 190, 1, MoveStrikeQ, MoveKnockedBack},
-                      ReactCase{"BehindFallsForward", 100, 210, 1, MoveStrikeQ, MoveKnockedForward},
-                      ReactCase{"BehindFromTheRight", 300, 190, 0, MoveStrikeQ, MoveKnockedForward},
-                      ReactCase{"SameSpotFacingLeft", 300, 300, 0, MoveStrikeQ, MoveKnockedForward},
-                      ReactCase{"CloseRangeFallsForward", 100, 209, 0, MoveStrikeQ, MoveKnockedForward},
-                      ReactCase{"StrikeSCollapses", 100, 210, 0, MoveStrikeS, MoveCollapse},
-                      ReactCase{"StrikeZCollapsesFromBehind", 100, 210, 1, MoveStrikeZ, MoveCollapse},
-                      ReactCase{"StrikeSCloseFallsForward", 100, 150, 0, MoveStrikeS, MoveKnockedForward}),
+    ::testing::Values(
+        // From the front: knocked back, away from the attacker, from where an attack
+        // reaches, however near the canvases are (the old rule measured them).
+        ReactCase{"FrontFromTheLeft", 100, R, MoveStrikeQ, 90, L, MoveKnockedBack},
+        ReactCase{"FrontFromTheRight", 300, L, MoveStrikeQ, 310, R, MoveKnockedBack},
+        ReactCase{"FrontFromTheLeftFarOff", 100, R, MoveStrikeQ, 200, L, MoveKnockedBack},
+        ReactCase{"FrontFromTheRightFarOff", 300, L, MoveStrikeQ, 210, R, MoveKnockedBack},
+        // From behind: falls forward, away from the attacker.
+        ReactCase{"BehindFromTheLeft", 100, R, MoveStrikeQ, 120, R, MoveKnockedForward},
+        ReactCase{"BehindFromTheRight", 300, L, MoveStrikeQ, 280, L, MoveKnockedForward},
+        // The bodies on each other: falls forward in its own facing, either side.
+        ReactCase{"OnTopFacingTheLeftAttacker", 100, R, MoveStrikeQ, 89, L, MoveKnockedForward},
+        ReactCase{"OnTopFacingTheRightAttacker", 300, L, MoveStrikeQ, 311, R, MoveKnockedForward},
+        ReactCase{"OnTopBehindTheLeftAttacker", 100, R, MoveStrikeQ, 119, R, MoveKnockedForward},
+        ReactCase{"OnTopBehindTheRightAttacker", 300, L, MoveStrikeQ, 281, L, MoveKnockedForward},
+        ReactCase{"SameSpot", 300, L, MoveStrikeQ, 300, L, MoveKnockedForward},
+        // The two sweeps collapse the victim on the spot, front or behind, either side,
+        // unless the bodies are on each other.
+        ReactCase{"StrikeSFromTheLeft", 100, R, MoveStrikeS, 90, L, MoveCollapse},
+        ReactCase{"StrikeSFromTheRight", 300, L, MoveStrikeS, 310, R, MoveCollapse},
+        ReactCase{"StrikeZBehindFromTheLeft", 100, R, MoveStrikeZ, 120, R, MoveCollapse},
+        ReactCase{"StrikeZBehindFromTheRight", 300, L, MoveStrikeZ, 280, L, MoveCollapse},
+        ReactCase{"StrikeSOnTopFromTheLeft", 100, R, MoveStrikeS, 80, L, MoveKnockedForward},
+        ReactCase{"StrikeZOnTopFromTheRight", 300, L, MoveStrikeZ, 320, R, MoveKnockedForward}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reaction, NoPictureFallsForward) {
@@ -196,7 +240,7 @@ TEST(TestHit, WhiteHitLearnsReactsAndSprays) {
     EXPECT_EQ(rec.cursor, 3);
     EXPECT_EQ(rec.defenderMove, MoveWalk);
     EXPECT_EQ(rec.attackerMove, MoveStrikeQ);
-    EXPECT_EQ(duel.red->move, MoveKnockedForward);  // closer than a picture's width
+    EXPECT_EQ(duel.red->move, MoveKnockedBack);  // from the front, the bodies 65 px apart
     // The spray starts at the fist's forward bottom corner as drawn: x + 110, y + 52.
     ASSERT_EQ(duel.sprays.size(), 1u);
     EXPECT_EQ(duel.sprays[0].first, 300 + 110);
@@ -228,7 +272,7 @@ TEST(TestHit, RedsHitsTeachNothingAndNoGoreNoBlood) {
     ASSERT_TRUE(duel.referee.testHit(*duel.red, *duel.white));
     EXPECT_TRUE(duel.learned.empty());
     EXPECT_TRUE(duel.sprays.empty());
-    EXPECT_EQ(duel.white->move, MoveKnockedForward);
+    EXPECT_EQ(duel.white->move, MoveCollapse);  // the foot sweep, the bodies 60 px apart
 }
 
 TEST(TestHit, BehindIsRecordedWhenRedFacesAway) {
