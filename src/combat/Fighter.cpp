@@ -260,6 +260,12 @@ void Fighter::step() {
     if (frame) applyMovementRule();
 }
 
+std::int32_t Fighter::widerThanFirst() const {
+    const AnimFrame* first = sequence->frameCount() > 0 ? sequence->frameAt(0) : nullptr;
+    const std::int32_t firstWidth = first && first->bitmap ? first->bitmap->w : 0;
+    return frame && first ? pictureWidth() - firstWidth : 0;
+}
+
 std::int32_t Fighter::shownPosition() const {
     return static_cast<std::int32_t>(sequence->index) - 1;
 }
@@ -272,7 +278,7 @@ void Fighter::applyMovementRule() {
     case MoveStrikeW:
         if (facing == 0) {
             x -= 4;
-            drawOffsetX = (k == 2) ? -24 : 0;
+            drawOffsetX = (k == 2) ? -widerThanFirst() : 0;
         } else {
             x += 4;
         }
@@ -288,9 +294,8 @@ void Fighter::applyMovementRule() {
     case MoveStrikeS:
         if (facing == 0) {
             x -= 4;
-            // The sweep reaches far ahead: the offset stays until the next move
-            // folds it into the position.
-            if (k == 1) drawOffsetX = -30;
+            // The offset stays until the next move folds it into the position.
+            if (k == 1) drawOffsetX = -widerThanFirst();
         } else {
             x += 4;
         }

@@ -123,6 +123,9 @@ public:
 
 private:
     bool stepSalute();
+    // How much wider the shown picture is than the move's first one: what a picture
+    // that reaches further ahead adds on the side it faces.
+    std::int32_t widerThanFirst() const;
     void applyMovementRule();
     void clampToStage();
     // +1 when facing right, -1 when facing left.

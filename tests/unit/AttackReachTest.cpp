@@ -1,7 +1,8 @@
 // The play check of the real fighter pictures: for every attack, facing right and
 // facing left, the gaps between two standing fighters from which the attack lands
-// on an opponent that stands facing the attacker.  The table goes to the test output
-// folder (attack-reach.txt) for review.
+// on an opponent that stands facing the attacker, and how far every move takes the
+// fighter either way.  The tables go to the test output folder (attack-reach.txt)
+// for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,28 @@ Range reachOf(Fighter& attacker, Fighter& defender, std::int32_t move, std::int3
     return r;
 }
 
+// How far each move takes the fighter, facing right and facing left: the drawing x
+// once the move has ended and the next has begun, less where it began.  The falls and
+// get-ups are played unhurt, which ends them in the stand.
+std::string displacementTable(Fighter& f) {
+    std::ostringstream table;
+    table << "| Move | Facing right: moves | Facing left: moves |\n|---|---|---|\n";
+    for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
+        if (m == MoveSalute) continue;  // begun by startSalute, and moves nobody
+        std::int32_t moved[2] = {};
+        for (const std::int32_t facing : {1, 0}) {
+            standAt(f, facing, 270);
+            f.setMove(m);
+            for (int i = 0; i < 20 && (i == 0 || f.move != MoveStand); ++i) f.step();
+            f.setMove(MoveStand);
+            moved[facing] = f.drawX() - 270;
+        }
+        table << "| " << m << " | " << moved[1] << " | " << moved[0] << " |\n";
+        EXPECT_EQ(moved[0], -moved[1]) << "move " << m;
+    }
+    return table.str();
+}
+
 TEST(AttackReach, EveryAttackLandsFromBothSides) {
     testsupport::ScopedWorkDir dir(true);
     AssetLoader loader;
@@ -117,12 +140,12 @@ TEST(AttackReach, EveryAttackLandsFromBothSides) {
         SCOPED_TRACE(std::string("attack ") + a.key);
         EXPECT_TRUE(right.any());
         EXPECT_TRUE(left.any());
-        // The box is tested where it is drawn, so both facings reach alike; strikeW and
-        // strikeS are drawn further forward facing left (their draw offsets), which
-        // adds that much reach on that side only.
-        const int extra = a.move == MoveStrikeW ? 24 : a.move == MoveStrikeS ? 30 : 0;
-        EXPECT_NEAR(left.farthest, right.farthest + extra, 4);
+        // The box is tested where it is drawn and every picture is drawn where the
+        // fighter is, so both facings reach alike.
+        EXPECT_NEAR(left.nearest, right.nearest, 2);
+        EXPECT_NEAR(left.farthest, right.farthest, 2);
     }
+    table << "\n" << displacementTable(white);
     std::ofstream(testsupport::outputDir() / "attack-reach.txt") << table.str();
     std::cout << table.str();
 }

@@ -115,14 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"TurnStrikeFromLeft", 13, L, 300,
                      {{6, 308, 284, 308, R, 13}, {7, 316, 284, 316, R, 13}, {8, 324, 284, 324, R, 13},
                       {9, 340, 284, 340, R, 13}, {16, 340, 284, 340, R, 0}}},
-        // Facing left the sweep is drawn 30 px further left, and the stand after it too.
+        // The sweep and the roundhouse kick are drawn where they are, facing either way:
+        // every picture has one width, so no draw offset moves them.
         TimelineCase{"StrikeSLeft", 7, L, 300,
-                     {{38, 296, 284, 296, L, 7}, {39, 292, 284, 262, L, 7}, {16, 292, 284, 262, L, 0},
-                      {16, 292, 284, 262, L, 0}}},
+                     {{38, 296, 284, 296, L, 7}, {39, 292, 284, 292, L, 7}, {16, 292, 284, 292, L, 0},
+                      {16, 292, 284, 292, L, 0}}},
         TimelineCase{"StrikeSRight", 7, R, 300,
                      {{38, 304, 284, 304, R, 7}, {39, 308, 284, 308, R, 7}, {16, 308, 284, 308, R, 0}}},
         TimelineCase{"StrikeWLeft", 2, L, 300,
-                     {{11, 296, 284, 296, L, 2}, {10, 292, 284, 292, L, 2}, {9, 288, 284, 264, L, 2},
+                     {{11, 296, 284, 296, L, 2}, {10, 292, 284, 292, L, 2}, {9, 288, 284, 288, L, 2},
                       {8, 284, 284, 284, L, 2}, {16, 284, 284, 284, L, 0}}},
         TimelineCase{"StrikeWRight", 2, R, 300,
                      {{11, 304, 284, 304, R, 2}, {10, 308, 284, 308, R, 2}, {9, 312, 284, 312, R, 2},
@@ -149,10 +150,66 @@ INSTANTIATE_TEST_SUITE_P(
                       {16, 300, 284, 300, R, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A picture wider than the first of its move reaches further ahead: facing left it
+// is drawn that much further left, so that the body stays where it was (mirrored,
+// facing right, the extra width lies ahead anyway).  With pictures of one width
+// nothing moves.
+struct OffsetCase {
+    const char* name;
+    std::int32_t move;
+    int widePicture;  // drawn this much wider than the others
+    int extra;
+    int steps;        // pictures shown when drawX is read
+    std::int32_t drawOffset;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawOffset : public ::testing::TestWithParam<OffsetCase> {};
+
+// The plain picture on a canvas `extra` px wider ahead (to the left as stored).
+testfixture::PictureMaker widerAhead(int widePicture, int extra) {
+    return [widePicture, extra](int number) {
+        BITMAP* plain = testfixture::plainPicture(number);
+        if (number != widePicture || extra == 0) return plain;
+        BITMAP* wide = create_bitmap(plain->w + extra, plain->h);
+        clear_to_color(wide, testfixture::magenta());
+        blit(plain, wide, 0, 0, extra, 0, plain->w, plain->h);
+        destroy_bitmap(plain);
+        return wide;
+    };
+}
+
+TEST_P(DrawOffset, FollowsHowMuchWiderThePictureIs) {
+    const OffsetCase& c = GetParam();
+    testsupport::ScopedStageSize stage;
+    const BoxData boxes = testfixture::fixtureBoxes();
+    for (const std::int32_t facing : {0, 1}) {
+        SCOPED_TRACE(facing == 1 ? "facing right" : "facing left");
+        FilledFighter f(&boxes, widerAhead(c.widePicture, c.extra));
+        f->facing = facing;
+        f->x = 300;
+        f->setMove(c.move);
+        for (int i = 0; i < c.steps; ++i) f->step();
+        ASSERT_EQ(f.shown(), c.widePicture);
+        EXPECT_EQ(f->drawOffsetX, facing == 0 ? c.drawOffset : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawOffset,
+    ::testing::Values(OffsetCase{"StrikeWOneWidth", MoveStrikeW, 9, 0, 3, 0},
+                      OffsetCase{"StrikeWPictureNine24Wider", MoveStrikeW, 9, 24, 3, -24},
+                      OffsetCase{"StrikeSOneWidth", MoveStrikeS, 39, 0, 2, 0},
+                      OffsetCase{"StrikeSPicture39ThirtyWider", MoveStrikeS, 39, 30, 2, -30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With a wider picture 39 the sweep's offset stays after the move and the next move
+// folds it into x.
 TEST(Fighter, StrikeSOffsetIsFoldedByTheNextMove) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
-    FilledFighter f(&boxes);
+    FilledFighter f(&boxes, widerAhead(39, 30));
     f->facing = 0;
     f->x = 300;
     f->setMove(MoveStrikeS);
@@ -163,6 +220,28 @@ TEST(Fighter, StrikeSOffsetIsFoldedByTheNextMove) {
     EXPECT_EQ(f->drawOffsetX, 0);
     f->step();
     EXPECT_EQ(f->x, 254);
+}
+
+// Every move ends as far from where it began facing left as facing right, the other
+// way: the game's one canvas width leaves no offset behind.
+TEST(Fighter, EveryMoveEndsAsFarFromItsStartInEitherFacing) {
+    testsupport::ScopedStageSize stage;
+    const BoxData boxes = testfixture::fixtureBoxes();
+    for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
+        if (m == MoveSalute) continue;  // started by startSalute, not setMove
+        SCOPED_TRACE("move " + std::to_string(m));
+        std::int32_t moved[2] = {};
+        for (const std::int32_t facing : {0, 1}) {
+            FilledFighter f(&boxes);
+            f->facing = facing;
+            f->x = 270;
+            f->setMove(m);
+            for (int i = 0; i < 12 && (i == 0 || f->move != MoveStand); ++i) f->step();
+            f->setMove(MoveStand);  // folds whatever offset is left
+            moved[facing] = f->drawX() - 270;
+        }
+        EXPECT_EQ(moved[0], -moved[1]);
+    }
 }
 
 TEST(Fighter, SaluteLastsFortySteps) {
