@@ -266,13 +266,22 @@ std::int32_t Fighter::widerThanFirst() const {
     return frame && first ? pictureWidth() - firstWidth : 0;
 }
 
+// The stars are drawn kStarsWidth wide at drawX + starOffsetX: centred over the
+// head's column as the picture is drawn, mirrored when facing right.
+void Fighter::placeStars(const LyingHead& head) {
+    const std::int32_t w = pictureWidth();
+    const std::int32_t storedColumn = head.fromRight ? w - 1 - head.column : head.column;
+    const std::int32_t drawnColumn = facing == 1 ? w - 1 - storedColumn : storedColumn;
+    starOffsetX = drawnColumn - kStarsWidth / 2;
+    starOffsetY = head.starsY;
+}
+
 std::int32_t Fighter::shownPosition() const {
     return static_cast<std::int32_t>(sequence->index) - 1;
 }
 
 void Fighter::applyMovementRule() {
     const std::int32_t k = shownPosition();
-    const std::int32_t w = pictureWidth();
     const std::int32_t h = pictureHeight();
     switch (move) {
     case MoveStrikeW:
@@ -323,20 +332,17 @@ void Fighter::applyMovementRule() {
         drawOffsetY = -4;
         break;
     case MoveKnockedBack:
-        starOffsetY = 0;
-        starOffsetX = (facing == 1) ? 0 : w - 50;
+        placeStars(kHeadOnTheBack);
         x -= 16 * forward();
         y = 386 - h;
         break;
     case MoveKnockedForward:
-        starOffsetY = 0;
-        starOffsetX = (facing == 1) ? w - 50 : 0;
+        placeStars(kHeadFaceDown);
         x += 16 * forward();
         y = 386 - h;
         break;
     case MoveCollapse:
-        starOffsetY = -42;
-        starOffsetX = (facing == 1) ? 10 : w - 60;
+        placeStars(kHeadCrumpled);
         y = 390 - h;
         break;
     case MoveGetUpA:

@@ -121,8 +121,25 @@ public:
     std::int32_t move = MoveStand;
     std::int32_t facing = 1;
 
+    // Where the head lies in the picture a fall ends on, which it holds while the
+    // stars circle over it: its column counted from the picture's right or left edge
+    // (as stored, facing left), and the stars' starOffsetY that puts them just over
+    // it.  Measured on the game's pictures: on the back (knockedBack) and crumpled
+    // (collapse) the head is towards the right, face down (knockedForward) towards
+    // the left.
+    struct LyingHead {
+        bool fromRight;
+        std::int32_t column;
+        std::int32_t starsY;
+    };
+    static constexpr std::int32_t kStarsWidth = 50;
+    static constexpr LyingHead kHeadOnTheBack{true, 19, 22};
+    static constexpr LyingHead kHeadFaceDown{false, 13, 7};
+    static constexpr LyingHead kHeadCrumpled{true, 20, 19};
+
 private:
     bool stepSalute();
+    void placeStars(const LyingHead& head);
     // How much wider the shown picture is than the move's first one: what a picture
     // that reaches further ahead adds on the side it faces.
     std::int32_t widerThanFirst() const;

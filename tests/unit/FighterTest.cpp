@@ -290,7 +290,9 @@ TEST(Fighter, KnockedBackHoldsItsLastPictureThenGetsUp) {
         if (s <= 4) {
             EXPECT_EQ(f->x, 300 + 16 * s);  // backward, away from where it faced
             EXPECT_EQ(f->y, 386 - testfixture::kLyingHeight);
-            EXPECT_EQ(f->starOffsetX, testfixture::kWidth - 50);
+            // Over the head, which lies to the right of the stored picture, as drawn.
+            EXPECT_EQ(f->starOffsetX, testfixture::kWidth - 1 - Fighter::kHeadOnTheBack.column - 25);
+            EXPECT_EQ(f->starOffsetY, Fighter::kHeadOnTheBack.starsY);
         }
         if (s >= 51 && s <= 53) {
             EXPECT_EQ(f->y, 390 - testfixture::kLyingHeight);
@@ -311,7 +313,9 @@ TEST(Fighter, KnockedForwardGetsUpWithGetUpB) {
     for (int s = 0; s < 4; ++s) f->step();
     EXPECT_EQ(f.shown(), 56);
     EXPECT_EQ(f->x, 364);  // forward, in its facing
-    EXPECT_EQ(f->starOffsetX, testfixture::kWidth - 50);
+    // The head lies to the left of the stored picture: mirrored, to the right.
+    EXPECT_EQ(f->starOffsetX, testfixture::kWidth - 1 - Fighter::kHeadFaceDown.column - 25);
+    EXPECT_EQ(f->starOffsetY, Fighter::kHeadFaceDown.starsY);
     f->step();
     EXPECT_EQ(f->move, MoveGetUpB);
     EXPECT_EQ(f.shown(), 56);
