@@ -50,6 +50,18 @@ void CpuOpponent::think() {
     }
 }
 
+std::int32_t CpuOpponent::attackFacing(std::int32_t move, std::int32_t towardsOpponent) {
+    return move == MoveTurnStrike ? 1 - towardsOpponent : towardsOpponent;
+}
+
+std::int32_t CpuOpponent::facingTowardsOpponent() const {
+    return opponent->centreX() > centreX() ? 1 : 0;
+}
+
+bool CpuOpponent::facesTheStageEdge() const {
+    return (facing == 0 && x <= 0) || (facing == 1 && x >= stageWidth() - 100);
+}
+
 // The player is up: from a stand, an attack it knows for this distance or a walk.
 void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
     if (move != MoveStand) return;
@@ -59,8 +71,16 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
         m = knowledge ? knowledge->chooseMove(*opponent, *this) : MoveWalk;
     }
     setMove(m);
-    // RED turns towards the player only while walking at a distance.
-    if (move == MoveWalk && dist > kTurnDistance) facing = opponent->centreX() > centreX() ? 1 : 0;
+    if (move != MoveWalk) {
+        // The player landed this attack on RED, so it was thrown at RED: RED throws it
+        // back at the player.
+        facing = attackFacing(move, facingTowardsOpponent());
+    } else if (dist > kTurnDistance || facesTheStageEdge()) {
+        // RED turns towards the player while walking at a distance, and when the edge
+        // of the stage would stop its walk; closer than that it keeps walking the way
+        // it faces, and may pass the player.
+        facing = facingTowardsOpponent();
+    }
 }
 
 // The player is down: every backOffPeriod RED walks away towards the half of the

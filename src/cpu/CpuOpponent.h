@@ -30,6 +30,10 @@ public:
 
     // Milliseconds between decisions at a belt level: 1000 at white, 0 at level 5.
     static std::uint32_t decisionDelay(std::int32_t belt);
+    // The facing in which RED starts a move to throw it at an opponent that lies
+    // towardsOpponent (1 = to the right): towards it, but with the back to it for the
+    // turning kick, which turns round on its first picture.
+    static std::int32_t attackFacing(std::int32_t move, std::int32_t towardsOpponent);
 
     Game* game = nullptr;
     Fighter* opponent = nullptr;
@@ -38,6 +42,9 @@ public:
     std::int32_t backOffPeriod = 300;
 
 private:
+    std::int32_t facingTowardsOpponent() const;
+    // Facing the end of the stage it stands at, where a walk goes nowhere.
+    bool facesTheStageEdge() const;
     void decide(std::uint32_t now, std::int32_t dist);
     void backOff(std::uint32_t now, std::int32_t dist);
 };

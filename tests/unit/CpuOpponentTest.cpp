@@ -158,6 +158,74 @@ TEST_F(Think, WithoutKnowledgeWalksTurningTowardsWhiteOnlyFromAfar) {
     EXPECT_EQ(red->facing, 1);
 }
 
+// An attack chosen from the knowledge is thrown at WHITE, whichever way RED faced:
+// facing WHITE, or for the turning kick, which turns round on its first picture, with
+// the back to WHITE.  WHITE faces RED in every case, 60 px off.
+struct AimCase {
+    const char* name;
+    std::int32_t whiteX;
+    std::int32_t whiteFacing;
+    std::int32_t redX;
+    std::int32_t redFacing;  // before it decides
+    std::int32_t attack;
+    std::int32_t facing;     // as it starts the attack
+};
+
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
+
+class Aim : public Think, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(Aim, RedStartsItsAttackThrownAtWhite) {
+    const AimCase& c = GetParam();
+    red->knowledge->learn(true, 60, 1, 0, c.attack);
+    red->knowledge->learn(true, 60, 2, 0, c.attack);
+    white->x = c.whiteX;
+    white->facing = c.whiteFacing;
+    placeRed(c.redX, c.redFacing);
+    EXPECT_EQ(thinkAt(5000), c.attack);
+    EXPECT_EQ(red->facing, c.facing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Knowledge, Aim,
+    ::testing::Values(AimCase{"FacingAwayTurnsLeft", 120, 1, 180, 1, MoveStrikeQ, 0},
+                      AimCase{"FacingAwayTurnsRight", 300, 0, 240, 0, MoveStrikeQ, 1},
+                      AimCase{"FacingWhiteStaysSo", 120, 1, 180, 0, MoveStrikeS, 0},
+                      AimCase{"TurningKickWithTheBackToWhiteOnTheLeft", 120, 1, 180, 0, MoveTurnStrike, 1},
+                      AimCase{"TurningKickWithTheBackToWhiteOnTheRight", 300, 0, 240, 1, MoveTurnStrike, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Walking into the end of the stage goes nowhere: RED turns towards WHITE, however
+// close WHITE is, and walks the other way.
+struct EdgeCase {
+    const char* name;
+    std::int32_t whiteX;
+    std::int32_t redX;
+    std::int32_t redFacing;
+    std::int32_t facing;  // afterwards
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class Edge : public Think, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(Edge, RedTurnsTowardsWhiteWhenTheEdgeStopsItsWalk) {
+    const EdgeCase& c = GetParam();
+    white->x = c.whiteX;
+    placeRed(c.redX, c.redFacing);
+    EXPECT_EQ(thinkAt(5000), MoveWalk);
+    EXPECT_EQ(red->facing, c.facing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoKnowledge, Edge,
+    ::testing::Values(EdgeCase{"AtTheRightEdgeWhiteBehind", 470, 540, 1, 0},
+                      EdgeCase{"AtTheLeftEdgeWhiteBehind", 60, 0, 0, 1},
+                      EdgeCase{"AtTheRightEdgeFacingWhite", 470, 540, 0, 0},
+                      // Short of the edge RED walks on past WHITE, as before.
+                      EdgeCase{"NearTheRightEdgeWalksOn", 470, 530, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BackOffCase {
     const char* name;
     std::int32_t whiteX;
