@@ -13,6 +13,7 @@
 #include "combat/HitTest.h"
 #include "combat/Referee.h"
 #include "cpu/AttackKnowledge.h"
+#include "cpu/CpuOpponent.h"
 #include "datagen/ArchiveWriter.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
@@ -81,17 +82,16 @@ struct Sparring {
         return learned;
     }
 
-    // RED performs the attack from a stand at a drawing distance, WHITE standing; true
-    // when a boxed picture lands.
-    bool attackByRed(std::int32_t move, std::int32_t distance, bool whiteFacesRed, bool redFacesWhite) {
+    // RED performs the attack from a stand at a drawing distance, WHITE standing,
+    // thrown at WHITE as RED throws what it learned; true when a boxed picture lands.
+    bool attackByRed(std::int32_t move, std::int32_t distance, bool whiteFacesRed) {
         const std::int32_t whiteX = kAttackerX;
         for (const std::int32_t side : {1, -1}) {
             const std::int32_t redX = whiteX + side * distance;
             if (redX < 0 || redX > kStageW - 100) continue;
             const std::int32_t towardsRed = redX > whiteX ? 1 : 0;
             standAt(*white, whiteFacesRed ? towardsRed : 1 - towardsRed, whiteX);
-            const std::int32_t towardsWhite = 1 - towardsRed;
-            standAt(*red, redFacesWhite ? towardsWhite : 1 - towardsWhite, redX);
+            standAt(*red, CpuOpponent::attackFacing(move, 1 - towardsRed), redX);
             red->setMove(move);
             for (std::int32_t i = 0; i < kLongestTry; ++i) {
                 red->step();
@@ -113,31 +113,30 @@ struct Sparring {
     std::unique_ptr<Referee> referee;
     std::optional<AttackInfo> learned;
 
-    // Every distinct record the referee's learning stores, in the order of the tries.
-    std::vector<AttackInfo> recordsOfWhite();
+    // Every distinct record the referee's learning stores, in the order of the tries,
+    // and how RED fell from each landed try.
+    std::vector<AttackInfo> recordsOfWhite(FallCounts* falls = nullptr);
     // Whether RED, performing the record's attack from a stand at its distance and
-    // side, lands on a standing WHITE (facing WHITE or, for the turning kick, away).
-    bool imitable(const AttackInfo& r);
+    // side, thrown at WHITE, lands on a standing WHITE.
+    bool imitable(const AttackInfo& r) { return attackByRed(r.attackerMove, r.distance, r.infront); }
 };
 
-std::vector<AttackInfo> Sparring::recordsOfWhite() {
+std::vector<AttackInfo> Sparring::recordsOfWhite(FallCounts* falls) {
     std::vector<AttackInfo> records;
     for (const std::int32_t move : kAttacks) {
         for (const std::int32_t whiteFacing : {1, 0}) {
             for (const std::int32_t redFacing : {0, 1}) {
                 for (std::int32_t redX = 0; redX <= kStageW - 100; ++redX) {
                     const auto r = attackByWhite(move, whiteFacing, redX, redFacing);
-                    if (r && std::find(records.begin(), records.end(), *r) == records.end()) records.push_back(*r);
+                    if (!r) continue;
+                    // RED's picture is still the one it was hit in; its move is the fall.
+                    if (falls) falls->add(bodySpan(*white), bodySpan(*red), r->infront, red->move);
+                    if (std::find(records.begin(), records.end(), *r) == records.end()) records.push_back(*r);
                 }
             }
         }
     }
     return records;
-}
-
-bool Sparring::imitable(const AttackInfo& r) {
-    return attackByRed(r.attackerMove, r.distance, r.infront, true) ||
-           attackByRed(r.attackerMove, r.distance, r.infront, false);
 }
 
 }  // namespace
@@ -179,15 +178,51 @@ std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
 
 std::string reviewTable(const std::string& gfxArchive, const std::vector<AttackInfo>& records) {
     Sparring s(gfxArchive);
-    std::string table = "| Record | RED lands it facing WHITE | RED lands it facing away |\n|---|---|---|\n";
+    std::string table = "| Record | RED lands it, thrown at WHITE |\n|---|---|\n";
     if (!s.ready()) return table;
     for (const AttackInfo& r : records) {
-        const bool facing = s.attackByRed(r.attackerMove, r.distance, r.infront, true);
-        const bool away = s.attackByRed(r.attackerMove, r.distance, r.infront, false);
-        table += "| " + AttackKnowledge::formatLine(r) + " | " + (facing ? "yes" : "no") + " | " +
-                 (away ? "yes" : "no") + " |\n";
+        table += "| " + AttackKnowledge::formatLine(r) + " | " + (s.imitable(r) ? "yes" : "no") + " |\n";
     }
     return table;
+}
+
+void FallCounts::add(const BodySpan& attacker, const BodySpan& victim, bool front, std::int32_t fall) {
+    const int side = attacker.doubleCentre() < victim.doubleCentre() ? 0 : 1;
+    const int kind = fall == MoveKnockedForward ? 0 : fall == MoveKnockedBack ? 1 : fall == MoveCollapse ? 2 : 3;
+    ++count[side][front ? 0 : 1][kind];
+}
+
+FallCounts sweepFalls(const std::string& gfxArchive) {
+    FallCounts falls;
+    Sparring s(gfxArchive);
+    if (s.ready()) s.recordsOfWhite(&falls);
+    return falls;
+}
+
+std::string fallTable(const FallCounts& falls) {
+    static const char* const kKinds[] = {"knockedForward", "knockedBack", "collapse", "other"};
+    std::string table =
+        "| Fall | attacker left: front | from behind | all | attacker right: front | from behind | all |\n"
+        "|---|---|---|---|---|---|---|\n";
+    int total[2][3] = {};
+    for (int kind = 0; kind < 4; ++kind) {
+        std::string row = std::string("| ") + kKinds[kind];
+        for (int side = 0; side < 2; ++side) {
+            const int front = falls.count[side][0][kind];
+            const int behind = falls.count[side][1][kind];
+            row += " | " + std::to_string(front) + " | " + std::to_string(behind) + " | " +
+                   std::to_string(front + behind);
+            total[side][0] += front;
+            total[side][1] += behind;
+            total[side][2] += front + behind;
+        }
+        table += row + " |\n";
+    }
+    table += "| all";
+    for (int side = 0; side < 2; ++side) {
+        for (const int n : total[side]) table += " | " + std::to_string(n);
+    }
+    return table + " |\n";
 }
 
 std::string knowledgeText(const std::vector<AttackInfo>& records) {

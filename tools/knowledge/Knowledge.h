@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/HitTest.h"
 #include "cpu/AttackInfo.h"
 
 class ArchiveWriter;
@@ -36,8 +37,19 @@ std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
 std::string knowledgeText(const std::vector<AttackInfo>& records);
 
 // For review: each record and whether RED, performing it from a stand at the
-// record's distance and side, lands on a standing WHITE.
+// record's distance and side, thrown at WHITE, lands on a standing WHITE.
 std::string reviewTable(const std::string& gfxArchive, const std::vector<AttackInfo>& records);
+
+// How the landed tries of the sparring felled RED: by the side the attacker's body
+// stood on (0 left of RED's, 1 right), front hits (0) or from behind (1), and the
+// fall (knockedForward, knockedBack, collapse, anything else).
+struct FallCounts {
+    int count[2][2][4] = {};
+    void add(const BodySpan& attacker, const BodySpan& victim, bool front, std::int32_t fall);
+};
+FallCounts sweepFalls(const std::string& gfxArchive);
+// The counts as a table, one row per fall, the two sides side by side.
+std::string fallTable(const FallCounts& falls);
 
 }  // namespace knowledge
 

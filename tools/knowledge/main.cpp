@@ -1,6 +1,7 @@
 // kazeru_knowledge GFX_BIN PRECOMP_BIN [REVIEW_TXT]: spars the game's fighters drawn
 // in GFX_BIN and writes the built-in attack knowledge into PRECOMP_BIN; with
-// REVIEW_TXT also a table that replays each record with RED as the attacker.
+// REVIEW_TXT also a table that replays each record with RED as the attacker, and
+// how RED fell from the landed tries.
 #include <allegro.h>
 
 #include <cstdio>
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kazeru_knowledge: cannot write %s\n", argv[2]);
         return 1;
     }
-    if (argc == 4) std::ofstream(argv[3]) << knowledge::reviewTable(argv[1], records);
+    if (argc == 4) {
+        std::ofstream(argv[3]) << knowledge::reviewTable(argv[1], records) << "\nHow RED fell from WHITE's landed tries:\n\n"
+                               << knowledge::fallTable(knowledge::sweepFalls(argv[1]));
+    }
     return 0;
 }
