@@ -126,6 +126,8 @@ Verdict Referee::endOfBout() {
         white.startSalute();
         whiteBoard.dots = 0;
         whiteBoard.belt += 1;
+        // RED rose a belt with WHITE: its board names the belt it wears too.
+        redBoard.belt += 1;
         verdict.whiteWonBout = true;
     }
     if (redBoard.dots == 6) {

@@ -95,6 +95,7 @@ TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     EXPECT_GT(game->whiteBoard->score, 0);
     EXPECT_EQ(white.belt, 1);
     EXPECT_EQ(red.belt, 1);
+    EXPECT_EQ(game->redBoard->belt, 1);  // RED's board names the yellow belt RED wears now
     EXPECT_TRUE(game->nextBoutPending);
     EXPECT_TRUE(white.saluting);
     // Once WHITE's salute is over, the next bout starts: places reset, the game kept.

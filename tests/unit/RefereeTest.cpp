@@ -223,6 +223,9 @@ TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
     EXPECT_EQ(duel.whiteBoard.belt, 1);
     EXPECT_EQ(duel.white->belt, 5);
     EXPECT_EQ(duel.red->belt, 2);
+    // Each board names the belt its fighter has risen to.
+    EXPECT_EQ(duel.redBoard.belt, 1);
+    EXPECT_EQ(duel.redBoard.dots, 0);
     EXPECT_TRUE(duel.white->saluting);
     EXPECT_FALSE(duel.red->saluting);
 }
