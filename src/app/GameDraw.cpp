@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 namespace {
 const char* const kDemoPrompt = "PRESS F1 TO BEGIN, ESC TO ACCESS MENU";
@@ -167,7 +168,11 @@ void Game::drawBoutFrame() {
     whiteBoard->draw();
     redBoard->draw();
     if (settings->bloodyGore) blood->draw();
-    textprintf_ex(backBuffer, fixedsys(), screenW() - 70, 0, makecol(189, 0, 189), -1, "TIME: %d", elapsedSeconds);
+    // The time by the right edge; once it is too long to fit there it is drawn two
+    // pixels from the edge, so that no digit is lost.
+    const std::string time = "TIME: " + std::to_string(elapsedSeconds);
+    const int timeX = std::min(screenW() - 70, screenW() - 2 - text_length(fixedsys(), time.c_str()));
+    textout_ex(backBuffer, fixedsys(), time.c_str(), timeX, 0, makecol(189, 0, 189), -1);
     popups->draw();
     drawMenuAndPointer();
     if (menuBar->open) {

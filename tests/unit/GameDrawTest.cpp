@@ -1,6 +1,9 @@
 // The layers of the stage frames, probed on the back buffer with fixture pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/Game.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
@@ -57,6 +60,35 @@ TEST_F(GameDrawTest, BoutShowsTheTimeAtTheRightEdge) {
     EXPECT_GT(count(purple, 640 - 70, 0, 640, 16), 0);
     EXPECT_EQ(count(purple, 0, 0, 640 - 70, 400), 0);
     EXPECT_EQ(count(yellow, 0, 0, 640, 400), 0);  // no prompt in a bout
+}
+
+// The time stays whole on the screen: at SCREEN_W - 70 while it fits there, and
+// from 100 s on, when it is too long for that, right-aligned 2 px from the edge.
+TEST_F(GameDrawTest, TheTimeIsWhollyOnTheScreen) {
+    game->state = Bout;
+    for (const int seconds : {99, 100, 1000, 10000}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        game->elapsedSeconds = seconds;
+        game->draw();
+        // The same text drawn alone, from x = 0, with room to spare.
+        const std::string text = "TIME: " + std::to_string(seconds);
+        BitmapPtr alone(create_bitmap(400, 40));
+        clear_to_color(alone.get(), stage);
+        textout_ex(alone.get(), game->fixedsys(), text.c_str(), 0, 0, purple, -1);
+        int pixels = 0, first = 400, last = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x) {
+                if (getpixel(alone.get(), x, y) != purple) continue;
+                ++pixels;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        const int length = text_length(game->fixedsys(), text.c_str());
+        const int x = seconds < 100 ? 640 - 70 : 640 - 2 - length;
+        EXPECT_EQ(count(purple, 0, 0, 640, 40), pixels) << "digits lost off the screen";
+        EXPECT_EQ(count(purple, x + first, 0, x + last + 1, 40), pixels);
+        EXPECT_LE(x + length, 640 - 2);
+    }
 }
 
 TEST_F(GameDrawTest, TheTimeFollowsTheRightEdgeOfALargerScreen) {
