@@ -254,3 +254,28 @@ TEST(StagePictures, SpiderHangsFromColumnFive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The credits' lines stand one below the other at one spacing, none touching the next:
+// rows holding the letters or their shadow make separate bands, equally far apart.
+TEST(Credits, EveryLineAtTheSameSpacing) {
+    const BitmapPtr credits = makeCredits();
+    const int letters = makecol32(255, 236, 190), shadow = makecol32(30, 14, 40);
+    std::vector<int> bandTops;
+    bool inBand = false;
+    for (int y = 120; y < credits->h; ++y) {
+        bool text = false;
+        for (int x = 0; x < credits->w && !text; ++x) {
+            const int c = getpixel(credits.get(), x, y);
+            text = c == letters || c == shadow;
+        }
+        if (text && !inBand) bandTops.push_back(y);
+        inBand = text;
+    }
+    ASSERT_EQ(bandTops.size(), 5u) << "lines run into each other";
+    for (std::size_t i = 2; i < bandTops.size(); ++i)
+        EXPECT_EQ(bandTops[i] - bandTops[i - 1], bandTops[1] - bandTops[0]) << "line " << i;
+}
+
+}  // namespace

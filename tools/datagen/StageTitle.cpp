@@ -306,10 +306,12 @@ BitmapPtr makeCredits() {
     const Mask word = brushWord("KAZERU", 110, 40, 64, 10, 7.0f);
     paintLogo(img, word, 3, 3, rgb(40, 14, 40), rgb(250, 222, 170), rgb(255, 244, 214));
     BitmapPtr picture = toPicture(img);
-    // The lines in Allegro's own 8 x 8 face, doubled, with a drop shadow.
-    static const char* const lines[] = {"A KARATE GAME", "", "MADE BY THE KAZERU PROJECT", "",
-                                        "EVERY PICTURE, SOUND AND NOTE", "DRAWN AND PLAYED BY ITS OWN CODE", "",
+    // The lines in Allegro's own 8 x 8 face, doubled, with a drop shadow, one below
+    // the other at one spacing: 16 rows of letters, 2 of shadow and 8 clear.
+    static const char* const lines[] = {"A KARATE GAME", "MADE BY THE KAZERU PROJECT",
+                                        "EVERY PICTURE, SOUND AND NOTE", "DRAWN AND PLAYED BY ITS OWN CODE",
                                         "THANK YOU FOR PLAYING"};
+    constexpr int kLineSpacing = 26;
     BitmapPtr text(create_bitmap_ex(32, kWidth / 2, 8));
     int y = 140;
     for (const char* line : lines) {
@@ -320,7 +322,7 @@ BitmapPtr makeCredits() {
             stretch_blit(text.get(), big.get(), 0, 0, kWidth / 2, 8, 0, 0, kWidth, 16);
             draw_sprite(picture.get(), big.get(), dx, y + dx);
         }
-        y += *line ? 18 : 8;
+        y += kLineSpacing;
     }
     return picture;
 }
