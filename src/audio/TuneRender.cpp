@@ -145,11 +145,13 @@ void TuneRender::keepPass(std::uint64_t period, std::uint64_t playing) {
 }
 
 void TuneRender::finishPass() {
-    // The samples past the end are the tune going on into its next pass; fading them
-    // into the kept beginning hides that the chips' state there is not the fresh one.
+    // The samples past the end are the tune going on into its next pass: they play
+    // as they are, then fade into the kept pass, which hides that the chips' state
+    // there is not the one of the first pass.
     seam.resize(kSeamSamples);
+    const std::size_t fadeFrom = kSeamSamples - kCrossfadeSamples;
     for (std::size_t i = 0; i < kSeamSamples; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(kSeamSamples);
+        const float w = i < fadeFrom ? 0.0f : static_cast<float>(i - fadeFrom) / static_cast<float>(kCrossfadeSamples);
         const float tail = samples[static_cast<std::size_t>(loopSamples) + i];
         seam[i] = static_cast<std::int16_t>(tail * (1.0f - w) + static_cast<float>(samples[i]) * w);
     }

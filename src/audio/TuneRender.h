@@ -3,11 +3,12 @@
 // the caller's thread, in chunks, a little ahead of where playback is.
 //
 // Once it is known where the tune starts over (its song length from a list, or found
-// by the engine while rendering), one pass plus a short overlap is kept and the engine
-// is released: from then on every pass, and every restart, is only copying, and the
-// wrap from the end back to the start is a short crossfade of the tune's own
-// continuation into its fresh beginning.  A tune whose length never shows plays live
-// for ever, keeping only a small window of samples.
+// by the engine while rendering), one pass plus half a second of its continuation is
+// kept and the engine is released: from then on every pass, and every restart, is only
+// copying.  Every pass after the first begins with the tune's own continuation, which
+// then crossfades into the kept pass: the pass's first moments are the engine's fade-in
+// from power-on, which only a start from the beginning plays.  A tune whose length
+// never shows plays live for ever, keeping only a small window of samples.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,10 @@
 class TuneRender {
 public:
     static constexpr std::size_t kRate = platform::SidBackend::kSampleRate;
-    // Length of the crossfade at the wrap: 50 ms.
-    static constexpr std::size_t kSeamSamples = kRate / 20;
+    // What the passes after the first begin with: 0.5 s, past the engine's fade-in.
+    static constexpr std::size_t kSeamSamples = kRate / 2;
+    // The last 50 ms of it crossfade from the continuation into the kept pass.
+    static constexpr std::size_t kCrossfadeSamples = kRate / 20;
     // Longer passes than five minutes are not kept (memory); such a tune plays live.
     static constexpr std::uint64_t kMaxLoopSamples = 5ull * 60 * kRate;
     // While the length is still being looked for, rendering keeps this far ahead of

@@ -286,6 +286,7 @@ int SidBackend::open(const std::vector<std::uint8_t>& tuneBytes) {
     prepareChipTables();
     opened = false;
     knownLoop = 0;
+    rendered = 0;
     auto c = std::make_unique<ChildProcess>();
     if (!c->start([&tuneBytes](int socket) { serve(tuneBytes, socket); })) return SidEngineFailed;
     std::int32_t result = SidLoadFailed;
@@ -327,7 +328,16 @@ std::size_t SidBackend::render(std::int16_t* out, std::size_t count) {
     }
     // Whatever the player could not give is silence, so the stream never starves.
     std::fill(out + done, out + count, std::int16_t{0});
+    toFullScale(out, count);
     return count;
+}
+
+void SidBackend::toFullScale(std::int16_t* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, ++rendered) {
+        float v = static_cast<float>(out[i]) * kGain;
+        if (rendered < kFadeInSamples) v *= static_cast<float>(rendered) / static_cast<float>(kFadeInSamples);
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
+    }
 }
 
 std::uint64_t SidBackend::loopSamples() const { return knownLoop; }

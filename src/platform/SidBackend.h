@@ -5,6 +5,14 @@
 // folder has a song-length list.  Results are small codes of this engine's own, with
 // a text for each (sidErrorString).
 //
+// The samples leave the engine at full scale, as a decoder hands them to a player:
+// the chips' mix comes out of the emulation far under it (the game's tune peaks about
+// 17 dB down), so every sample is raised by one fixed gain, measured on the game's
+// tune so that its loudest moment peaks at -2 dBFS; a louder tune saturates.  The
+// emulated machine's output settles for a few tenths of a second after power-on (a
+// dip of a fifth of full scale before the gain, and a click where it starts), so the
+// first samples of every open fade in.
+//
 // Each open tune plays in a process of its own (platform/ChildProcess), as the
 // library can be made to corrupt its memory by a broken or hostile tune: such a tune
 // only goes silent, and this process stays whole.
@@ -35,6 +43,10 @@ const char* sidErrorString(int code);
 class SidBackend {
 public:
     static constexpr int kSampleRate = 44100;
+    // What every sample is multiplied by (see above).
+    static constexpr float kGain = 5.8f;
+    // Samples after open() over which the tune fades in from silence: 0.3 s.
+    static constexpr std::size_t kFadeInSamples = kSampleRate * 3 / 10;
 
     SidBackend();
     ~SidBackend();
@@ -68,10 +80,13 @@ private:
     // count (at most one request's worth) samples from the tune's process; false
     // when it does not answer whole.
     bool request(std::int16_t* out, std::size_t count);
+    // Raises the count samples just rendered to full scale, fading in the first ones.
+    void toFullScale(std::int16_t* out, std::size_t count);
 
     std::unique_ptr<ChildProcess> child;  // null once the player has stopped
     bool opened = false;
     std::uint64_t knownLoop = 0;
+    std::uint64_t rendered = 0;  // samples handed out since open()
 };
 
 // Reads a whole file; false when it cannot be opened or read.

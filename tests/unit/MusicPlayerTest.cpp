@@ -2,6 +2,8 @@
 
 #include <sidplayfp/SidTune.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +145,34 @@ TEST_P(MusicLoops, WrapIntoTheNextPassHasNoJump) {
     for (std::size_t i = 1; i < loop; ++i) largest = std::max(largest, std::abs(int(s[i]) - int(s[i - 1])));
     for (std::size_t i = loop - 4; i < loop + 4; ++i) {
         EXPECT_LE(std::abs(int(s[i + 1]) - int(s[i])), largest) << "at " << i;
+    }
+}
+
+// The level of samples [from, to), in the stream's units.
+double level(const Samples& s, std::size_t from, std::size_t to) {
+    double square = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double v = static_cast<double>(s[i]) - 0x8000;
+        square += v * v;
+    }
+    return std::sqrt(square / static_cast<double>(to - from));
+}
+
+// The test tune plays at one level all through; only its very start fades in (the
+// engine's power-on settling), and the passes after the first begin at full level,
+// also once they are copies of the kept pass (the third, where the engine has to find
+// the length itself).
+TEST_P(MusicLoops, OnlyTheStartFromTheBeginningFadesIn) {
+    MusicPlayer music;
+    music.playMusic(kTune);
+    const std::size_t loop = static_cast<std::size_t>(GetParam().loopSamples);
+    const std::size_t fade = platform::SidBackend::kFadeInSamples;
+    const Samples s = take(music, 2 * loop + fade);
+    ASSERT_TRUE(music.tune->complete());
+    const double full = level(s, fade, 2 * fade);
+    EXPECT_LT(level(s, 0, fade / 3), full / 2);
+    for (const std::size_t pass : {loop, 2 * loop}) {
+        EXPECT_GT(level(s, pass, pass + fade), full * 0.8) << "the pass from " << pass;
     }
 }
 
@@ -373,6 +403,63 @@ TEST(MusicKeptPass, FileNameFollowsTheTune) {
     EXPECT_EQ(MusicPlayer::keptPassFile("data/music.sid"), "data/music.pcm");
     EXPECT_EQ(MusicPlayer::keptPassFile("music"), "music.pcm");
     EXPECT_EQ(MusicPlayer::keptPassFile("a.b/music"), "a.b/music.pcm");
+}
+
+}  // namespace
+
+namespace {
+
+// The game's tune as the music stream gets it, before the music's volume: at full
+// scale, its loudest moment 1 to 3 dB under it and nothing clipped, whether the
+// build's kept pass plays it or the engine renders it.
+double dbfs(double level) { return 20.0 * std::log10(level / 32768.0); }
+
+// The samples of the build's kept pass: the pass, then the continuation that begins
+// the passes after the first.
+std::vector<std::int16_t> gameKeptPass() {
+    const std::vector<std::uint8_t> file = testsupport::readFile(testsupport::runDir() / "data" / "music.pcm");
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = 40; at + 1 < file.size(); at += 2) {
+        samples.push_back(static_cast<std::int16_t>(file[at] | (file[at + 1] << 8)));
+    }
+    return samples;
+}
+
+TEST(MusicLevel, GameTunePeaksJustUnderFullScale) {
+    const std::vector<std::int16_t> pass = gameKeptPass();
+    ASSERT_GT(pass.size(), 50u * 44100u);
+    int peak = 0;
+    std::size_t clipped = 0;
+    double square = 0;
+    for (const std::int16_t s : pass) {
+        peak = std::max(peak, std::abs(int{s}));
+        clipped += s == 32767 || s == -32768;
+        square += static_cast<double>(s) * s;
+    }
+    EXPECT_GE(dbfs(peak), -3.0);
+    EXPECT_LE(dbfs(peak), -1.0);
+    EXPECT_EQ(clipped, 0u);
+    // Loud all through, not only at one moment: about 11 dB of crest.
+    EXPECT_GT(dbfs(std::sqrt(square / static_cast<double>(pass.size()))), -16.0);
+}
+
+TEST(MusicLevel, EngineRendersTheGameTuneAsTheKeptPassHasIt) {
+    testsupport::ScopedWorkDir dir;
+    std::filesystem::create_directory("data");
+    std::filesystem::copy_file(testsupport::runDir() / "data" / "music.sid", "data/music.sid");
+    MusicPlayer music;
+    music.playMusic(kTune);
+    ASSERT_FALSE(music.tune->complete());  // no kept pass here: the engine renders
+    const std::size_t count = 8 * 44100;   // a loud passage starts after 6 s
+    const Samples rendered = take(music, count);
+    const std::vector<std::int16_t> pass = gameKeptPass();
+    ASSERT_GE(pass.size(), count);
+    int peak = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(static_cast<std::int16_t>(rendered[i] ^ 0x8000u), pass[i]) << "at " << i;
+        peak = std::max(peak, std::abs(int{pass[i]}));
+    }
+    EXPECT_GT(dbfs(peak), -4.0);
 }
 
 }  // namespace

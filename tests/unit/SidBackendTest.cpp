@@ -70,6 +70,26 @@ bool silent(const std::int16_t* from, const std::int16_t* to) {
     return std::all_of(from, to, [](std::int16_t s) { return s == 0; });
 }
 
+// Every open starts the tune from silence, fading it in, so the click and the dip of
+// the emulated machine's output settling from power-on are not heard; after the fade
+// the tune is at full scale.
+TEST(SidBackend, EveryOpenFadesTheTuneInFromSilence) {
+    platform::SidBackend engine;
+    ASSERT_EQ(engine.open(testsupport::makePsid()), platform::SidOk);
+    const std::vector<std::int16_t> first = renderSeconds(engine, 0.5);
+    ASSERT_EQ(engine.open(testsupport::makePsid()), platform::SidOk);
+    EXPECT_EQ(renderSeconds(engine, 0.5), first);
+
+    const auto peakOf = [&first](std::size_t from, std::size_t to) {
+        int peak = 0;
+        for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(int{first[i]}));
+        return peak;
+    };
+    const std::size_t fade = platform::SidBackend::kFadeInSamples;
+    EXPECT_LT(peakOf(0, platform::SidBackend::kSampleRate / 1000), 330);  // 1 % of full scale
+    EXPECT_GT(peakOf(fade, first.size()), 32768 / 4);
+}
+
 struct JamCase {
     const char* name;
     std::uint8_t jamFrame;  // 0: in init
