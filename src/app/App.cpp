@@ -14,6 +14,10 @@ END_OF_FUNCTION(TickTimer)
 
 bool InitSystem() {
     if (allegro_init() != 0) return false;
+    // A centred voice mixes at a quarter of full scale: the sounds of both fighters on
+    // two animation steps in a row and one more, started within 20 ms, stay under full
+    // scale with the music at its loudest (at Allegro's default of a half, three clip).
+    set_volume_per_voice(2);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
         return false;
