@@ -25,10 +25,11 @@ make_workdir() {
 
 # Starts the game in WORK_DIR; sets GAME_PID.  The game runs with an empty PATH, so
 # that Allegro finds no xmessage: a message box then prints on stdout instead of
-# blocking the run (the messages are checked there).
+# blocking the run (the messages are checked there).  GAME_HOME, when set, is its HOME.
 start_game() {
   mkdir -p "$WORK_DIR/no-programs"
-  ( cd "$WORK_DIR" && exec env PATH="$WORK_DIR/no-programs" "$KAZERU_BIN" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" ) &
+  ( cd "$WORK_DIR" && exec env PATH="$WORK_DIR/no-programs" ${GAME_HOME:+HOME="$GAME_HOME"} "$KAZERU_BIN" \
+      >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" ) &
   GAME_PID=$!
 }
 
