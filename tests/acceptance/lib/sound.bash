@@ -19,7 +19,9 @@ record_device_to() {
   mkdir -p "$GAME_HOME"
   target=$file
   if [ "${2:-}" = paced ]; then
-    target="|python3 $(dirname "${BASH_SOURCE[0]}")/pace.py $DEVICE_BYTES_PER_SECOND $file"
+    # The game runs without a PATH: the pipe names the interpreter itself.
+    target="|$(python3 -c 'import sys; print(sys.executable)') $(dirname "${BASH_SOURCE[0]}")/pace.py"
+    target="$target $DEVICE_BYTES_PER_SECOND $file"
   fi
   printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$target" >"$GAME_HOME/.asoundrc"
 }
