@@ -4,6 +4,8 @@
 # hits (music muted), and a busy bout with Bloody Gore, music and effects together on
 # the fastest stage.  The tune and the effects both reach the device, the music's peak
 # lies 12 to 18 dB under the effects' peak, and no sample of any run is at full scale.
+# The effects' peak is the one a sound reaches (the median over the bout's sounds):
+# the bout's own highest peak depends on which sounds happened to overlap.
 # The recordings stay as sound_*.raw (to listen: sox -t raw -e unsigned -b 16 -c 2
 # -r 44100 sound_busy.raw busy.wav).
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
@@ -71,8 +73,11 @@ fight effects 4
 stop_recorded
 read -r effects_peak effects_rms effects_full effects_seconds <<<"$LEVELS"
 check_levels "effects alone (bout, music muted)" "$effects_peak" "$effects_rms" "$effects_full" "$effects_seconds"
+read -r sound_peak sounds <<<"$(device_sounds "$DEVICE")"
+echo "effects alone: $sounds sounds, each peaking at $sound_peak dBFS (the median)"
+[ "$sounds" -ge 2 ] || fail "only $sounds effects reached the device"
 
-gap=$(awk -v m="$music_peak" -v e="$effects_peak" 'BEGIN { printf "%.2f", e - m }')
+gap=$(awk -v m="$music_peak" -v e="$sound_peak" 'BEGIN { printf "%.2f", e - m }')
 echo "the music's peak lies $gap dB under the effects' peak"
 awk -v g="$gap" 'BEGIN { exit !(g >= 12 && g <= 18) }' || fail "the music's peak is $gap dB under the effects', not 12 to 18"
 

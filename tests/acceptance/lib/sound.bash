@@ -72,3 +72,37 @@ full = samples.count(0) + samples.count(65535)
 print(f"{db(peak):.2f} {db(math.sqrt(square)):.2f} {full} {len(samples) / 2 / 44100:.1f}")
 PY
 }
+
+# "PEAK_DBFS COUNT" of the sounds in device file $1, each sound a stretch of it between
+# silences of 20 ms or more: the median of their peaks, and how many there were.  Where
+# sounds overlap the mix peaks higher than either of them; the median is the level one
+# sound reaches.
+device_sounds() {
+  python3 - "$1" <<'PY'
+import array, math, statistics, sys
+samples = array.array("H")
+with open(sys.argv[1], "rb") as f:
+    data = f.read()
+samples.frombytes(data[: len(data) // 4 * 4])
+if sys.byteorder != "little":
+    samples.byteswap()
+gap = 2 * 44100 // 50
+peaks, peak, quiet = [], 0, 0
+for s in samples:
+    level = abs(s - 32768)
+    if level == 0:
+        quiet += 1
+        if quiet == gap and peak > 0:
+            peaks.append(peak)
+            peak = 0
+    else:
+        quiet = 0
+        peak = max(peak, level)
+if peak > 0:
+    peaks.append(peak)
+if not peaks:
+    print("-inf 0")
+else:
+    print(f"{20 * math.log10(statistics.median(peaks) / 32768):.2f} {len(peaks)}")
+PY
+}
