@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "platform/Paths.h"
 
@@ -35,20 +35,28 @@ void fromBytes(Settings& s, const unsigned char in[Settings::kRecordSize]) {
 }  // namespace
 
 Settings::Settings() {
-    std::FILE* f = std::fopen(kFileName, "rb");
-    if (!f) return;
+    platform::removeLeftoverTemporaries(kFileName);
+    const platform::FileRead file = platform::readFileStart(kFileName, kRecordSize);
+    if (file.status == platform::FileRead::Unreadable) {
+        keepFile = true;
+        platform::warnFileKept(kFileName, "cannot be read (" + file.reason + ")",
+                               "the game starts with the default options");
+        return;
+    }
     // A short file overwrites only the bytes it has; the rest keep their defaults.
     unsigned char bytes[kRecordSize];
     toBytes(*this, bytes);
-    const std::size_t got = std::fread(bytes, 1, kRecordSize, f);
-    std::fclose(f);
-    if (got > 0) fromBytes(*this, bytes);
+    std::copy(file.bytes.begin(), file.bytes.end(), bytes);
+    if (!file.bytes.empty()) fromBytes(*this, bytes);
 }
 
 void Settings::write() const {
+    if (keepFile) return;
     unsigned char bytes[kRecordSize];
     toBytes(*this, bytes);
     // Any non-zero flag read from the file means on; it is written back as 1.
     for (int i = 0; i < 5; ++i) bytes[i] = bytes[i] != 0 ? 1 : 0;
+    // Of two copies of the game in one folder, the one that quits last keeps its options.
+    const platform::FolderLock lock(kFileName);
     platform::replaceFileAtomically(kFileName, bytes, kRecordSize);
 }

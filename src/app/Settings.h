@@ -9,7 +9,9 @@ public:
     static constexpr const char* kFileName = "settings.dat";
     static constexpr std::uint32_t kDefaultPeriodMs = 50;
 
-    // Defaults, then whatever leading bytes settings.dat has.
+    // Defaults, then whatever leading bytes settings.dat has.  A settings.dat that is
+    // there but cannot be read gives the defaults, is said so on standard error and is
+    // never replaced.  Clears away the temporary files of a save that was cut off.
     Settings();
     // Replaces settings.dat with the record; silently does nothing when it cannot.
     void write() const;
@@ -23,4 +25,7 @@ public:
     std::uint32_t animationPeriodMs = kDefaultPeriodMs;
 
     static constexpr std::size_t kRecordSize = 12;
+
+private:
+    bool keepFile = false;  // settings.dat could not be read
 };

@@ -1,7 +1,9 @@
 #include "cpu/AttackKnowledge.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <unordered_set>
 
 #include "combat/Fighter.h"
 #include "platform/Paths.h"
@@ -12,44 +14,77 @@ namespace {
 
 constexpr std::int32_t kMoveCount = 23;
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 // atoi's reading of a field (leading blanks, a sign, digits up to the first other
 // character, 0 when there are none), held to 32 bits instead of overflowing.
-std::int32_t fieldValue(const std::string& field) {
-    const long long v = std::strtoll(field.c_str(), nullptr, 10);
+std::int32_t fieldValue(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && isBlank(field[i])) ++i;
+    const bool negative = i < field.size() && field[i] == '-';
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+    std::int64_t v = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        v = std::min<std::int64_t>(v * 10 + (field[i] - '0'), std::int64_t{INT32_MAX} + 1);
+    }
+    if (negative) v = -v;
     if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(v);
 }
 
-// The fields between the colons; a colon at the very end adds no field.
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (start < line.size()) {
-        const std::size_t colon = line.find(':', start);
-        if (colon == std::string::npos) {
-            fields.push_back(line.substr(start));
-            break;
+struct RecordHash {
+    std::size_t operator()(const AttackInfo& r) const {
+        std::uint64_t h = r.infront ? 1 : 0;
+        for (const std::int32_t v : {r.distance, r.defenderCursor, r.defenderMove, r.attackerMove}) {
+            h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
         }
-        fields.push_back(line.substr(start, colon - start));
-        start = colon + 1;
+        return static_cast<std::size_t>(h ^ (h >> 32));
     }
-    return fields;
+};
+
+// The records known so far, for the duplicate check of a load or a merge: one look-up
+// per line, however many records there are.
+class KnownRecords {
+public:
+    explicit KnownRecords(const std::vector<std::unique_ptr<AttackInfo>>& records) {
+        known.reserve(records.size());
+        for (const auto& r : records) known.insert(*r);
+    }
+    // True the first time a record is seen.
+    bool add(const AttackInfo& r) { return known.insert(r).second; }
+
+private:
+    std::unordered_set<AttackInfo, RecordHash> known;
+};
+
+void append(std::vector<std::unique_ptr<AttackInfo>>& records, KnownRecords& known, const AttackInfo& r) {
+    if (known.add(r)) records.push_back(std::make_unique<AttackInfo>(r));
 }
 
 }  // namespace
 
 AttackKnowledge::AttackKnowledge(AssetLoader*) {
-    std::vector<std::string> lines;
-    std::ifstream learned(platform::localPath(kLearnedFile));
-    if (learned.is_open()) {
+    platform::removeLeftoverTemporaries(kLearnedFile);
+    const platform::FileRead learned = platform::readFileStart(kLearnedFile, kMaxFileBytes);
+    if (learned.status == platform::FileRead::Read) {
         // Once RED has a file of its own the built-in pack is never read again, even
         // when that file is empty.
-        std::string line;
-        while (std::getline(learned, line)) lines.push_back(line);
-    } else {
-        AssetLoader::readLinesFrom(kBuiltInArchive, kBuiltInEntry, lines);
+        std::string_view text(reinterpret_cast<const char*>(learned.bytes.data()), learned.bytes.size());
+        if (learned.cut) {
+            // The last line read may be a record cut in two.
+            text = text.substr(0, text.find_last_of('\n') + 1);
+            keepLearnedFile = true;
+            platform::warnFileKept(kLearnedFile, "is longer than 16 MiB", "RED knows the records of its first 16 MiB");
+        }
+        learnText(text);
+        return;
     }
+    if (learned.status == platform::FileRead::Unreadable) {
+        keepLearnedFile = true;
+        platform::warnFileKept(kLearnedFile, "cannot be read (" + learned.reason + ")", "RED plays with its built-in knowledge");
+    }
+    std::vector<std::string> lines;
+    AssetLoader::readLinesFrom(kBuiltInArchive, kBuiltInEntry, lines);
     learnLines(lines);
 }
 
@@ -69,23 +104,44 @@ void AttackKnowledge::learn(bool infront, std::int32_t distance, std::int32_t de
         AttackInfo{infront, distance, defenderCursor, defenderMove, attackerMove}));
 }
 
-std::optional<AttackInfo> AttackKnowledge::parseLine(const std::string& raw) {
+std::optional<AttackInfo> AttackKnowledge::parseLine(std::string_view line) {
     // A line end written on another system may leave its carriage return behind.
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) return std::nullopt;
-    const std::vector<std::string> f = splitFields(line);
-    if (f.size() < 5) return std::nullopt;
-    AttackInfo r{fieldValue(f[0]) != 0, fieldValue(f[1]), fieldValue(f[2]), fieldValue(f[3]), fieldValue(f[4])};
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // The fields between the colons; a colon at the very end adds no field.
+    std::int32_t f[5];
+    std::size_t fields = 0;
+    for (std::size_t start = 0; start < line.size() && fields < 5;) {
+        const std::size_t colon = line.find(':', start);
+        f[fields++] = fieldValue(line.substr(start, colon == std::string_view::npos ? colon : colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (fields < 5) return std::nullopt;
     // The move indexes the fighter's move table when RED performs it.
-    if (r.attackerMove < 0 || r.attackerMove >= kMoveCount) return std::nullopt;
-    return r;
+    if (f[4] < 0 || f[4] >= kMoveCount) return std::nullopt;
+    return AttackInfo{f[0] != 0, f[1], f[2], f[3], f[4]};
 }
 
 void AttackKnowledge::learnLines(const std::vector<std::string>& lines) {
+    KnownRecords known(records);
     for (const std::string& line : lines) {
-        if (const auto r = parseLine(line)) learn(r->infront, r->distance, r->defenderCursor, r->defenderMove, r->attackerMove);
+        if (const auto r = parseLine(line)) append(records, known, *r);
     }
+}
+
+void AttackKnowledge::learnText(std::string_view text) {
+    KnownRecords known(records);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (const auto r = parseLine(text.substr(0, end))) append(records, known, *r);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+void AttackKnowledge::learnRecords(const std::vector<std::unique_ptr<AttackInfo>>& more) {
+    KnownRecords known(records);
+    for (const auto& r : more) append(records, known, *r);
 }
 
 std::string AttackKnowledge::formatLine(const AttackInfo& r) {
@@ -101,11 +157,28 @@ std::string AttackKnowledge::text() const {
 }
 
 void AttackKnowledge::save() {
-    const std::string content = text();
+    // Another copy of the game saving into this folder waits until this save is done.
+    const platform::FolderLock lock(kLearnedFile);
     // Through a temporary file and a rename: what RED learned over many games is
     // never lost to a crash halfway through the write.
-    platform::replaceFileAtomically(kLearnedFile, content.data(), content.size());
+    if (const auto content = mergedWithFile()) {
+        platform::replaceFileAtomically(kLearnedFile, content->data(), content->size());
+    }
     records.clear();
+}
+
+std::optional<std::string> AttackKnowledge::mergedWithFile() const {
+    if (keepLearnedFile) return std::nullopt;  // said when it was loaded
+    const platform::FileRead file = platform::readFileStart(kLearnedFile, kMaxFileBytes);
+    if (file.status == platform::FileRead::Unreadable || file.cut) {
+        platform::warnFileKept(kLearnedFile, file.cut ? "has grown longer than 16 MiB" : "cannot be read (" + file.reason + ")",
+                 "what RED learned in this run is not saved");
+        return std::nullopt;
+    }
+    AttackKnowledge merged;
+    merged.learnText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+    merged.learnRecords(records);
+    return merged.text();
 }
 
 std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing,

@@ -5,11 +5,13 @@
 // Stored as text, one record a line, five colon-separated fields
 // (infront:distance:defenderCursor:defenderMove:attackerMove, e.g. 1:62:3:0:6), in
 // data/learned_attackinfo.txt; a fresh installation starts from attackinfo.txt in
-// data/precomp.bin instead.
+// data/precomp.bin instead.  Two copies of the game in one folder keep each other's
+// learning: a save adds RED's records to what the file holds by then.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cpu/AttackInfo.h"
@@ -30,8 +32,14 @@ public:
     // Half the width of the distance window in which a record matches.
     static constexpr std::int32_t kDistanceSlack = 7;
     static constexpr std::int32_t kWalk = 3;
+    // What RED reads of the learned file at most: over a million records.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
-    // Loads the learned file, or the built-in pack when there is no learned file.
+    // Loads the learned file, or the built-in pack when there is no learned file.  A
+    // learned file that is there but cannot be read, or that is longer than
+    // kMaxFileBytes (of which RED then takes the records in its first kMaxFileBytes),
+    // is said so on standard error and never replaced.  Clears away the temporary
+    // files of a save that was cut off.
     explicit AttackKnowledge(AssetLoader* loader);
     // Starts empty, reading nothing (tests, tools).
     AttackKnowledge() = default;
@@ -51,18 +59,31 @@ public:
     // The same from the drawing positions and the opponent's facing (1 = right).
     std::int32_t chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing, std::int32_t selfDrawX);
 
-    // Writes every record to the learned file (replacing it whole, so a crash never
-    // leaves it half written), then forgets them all.  A file that cannot be written
-    // is left as it was, silently.
+    // Writes the learned file anew (replacing it whole, so a crash never leaves it
+    // half written), then forgets every record.  It holds the records it held by
+    // now, which another copy of the game may have added to, and then every record of
+    // RED's that it lacks, each in stored order.  A file that cannot be written is
+    // left as it was, silently; one that cannot be read is left too, and said so.
     void save();
 
-    // Learns every good line; skipped are empty lines, lines of fewer than five
-    // fields and moves outside 0 .. 22, which no fighter can play.
+    // Learns every good line, those equal to a known record once; skipped are empty
+    // lines, lines of fewer than five fields and moves outside 0 .. 22, which no
+    // fighter can play.
     void learnLines(const std::vector<std::string>& lines);
-    static std::optional<AttackInfo> parseLine(const std::string& line);
+    static std::optional<AttackInfo> parseLine(std::string_view line);
     static std::string formatLine(const AttackInfo& record);
     // Every record as the file holds it.
     std::string text() const;
 
     std::vector<std::unique_ptr<AttackInfo>> records;
+
+private:
+    // Learns the records of the lines in text, as learnLines does.
+    void learnText(std::string_view text);
+    void learnRecords(const std::vector<std::unique_ptr<AttackInfo>>& more);
+    // What the learned file is to hold now; nothing when it must be left as it is.
+    std::optional<std::string> mergedWithFile() const;
+
+    // The learned file was there but could not be read whole: it is never replaced.
+    bool keepLearnedFile = false;
 };

@@ -63,27 +63,55 @@ void HighScoreTable::addScore(const std::string& name, std::int32_t score, std::
     std::memcpy(e.name, name.data(), std::min<std::size_t>(name.size(), 3));
     e.belt = belt;
     e.score = score;
-    entries.push_back(e);
-    sortScores();
-    // Qualifying looks at scores, ranking at belts first: the one dropped may be the new one.
-    entries.pop_back();
+    rankIn(e);
+    unsaved.push_back(e);
     saveScores();
 }
 
+// Qualifying looks at scores, ranking at belts first: the one dropped may be the new one.
+void HighScoreTable::rankIn(const HighScoreEntry& e) {
+    entries.push_back(e);
+    sortScores();
+    entries.pop_back();
+}
+
 void HighScoreTable::loadScores() {
-    std::FILE* f = std::fopen(kFileName, "rb");
-    if (!f) return;
-    unsigned char record[kRecordSize];
-    for (std::size_t i = 0; i < kEntries && std::fread(record, 1, kRecordSize, f) == kRecordSize; ++i) {
-        entries[i] = fromRecord(record);
+    platform::removeLeftoverTemporaries(kFileName);
+    const platform::FileRead file = platform::readFileStart(kFileName, kEntries * kRecordSize);
+    if (file.status == platform::FileRead::Unreadable) {
+        keepFile = true;
+        platform::warnFileKept(kFileName, "cannot be read (" + file.reason + ")", "the table starts empty");
+        return;
     }
-    std::fclose(f);
+    readRecords(file.bytes);
     sortScores();
 }
 
+// Whole records over entries 0, 1, 2 and so on; the entries after them keep theirs.
+void HighScoreTable::readRecords(const std::vector<unsigned char>& bytes) {
+    for (std::size_t i = 0; i < kEntries && (i + 1) * kRecordSize <= bytes.size(); ++i) {
+        entries[i] = fromRecord(bytes.data() + i * kRecordSize);
+    }
+}
+
 // The whole table goes to a temporary file that replaces the old one, so a crash while
-// saving never leaves half a table.
-void HighScoreTable::saveScores() const {
+// saving never leaves half a table.  What is saved is the table the file holds by now
+// (another copy of the game in this folder may have added to it) with the results of
+// this run that it has not seen ranked into it, and that is the table shown from now.
+void HighScoreTable::saveScores() {
+    if (keepFile) return;  // said when it was loaded
+    const platform::FolderLock lock(kFileName);
+    const platform::FileRead file = platform::readFileStart(kFileName, kEntries * kRecordSize);
+    if (file.status == platform::FileRead::Unreadable) {
+        platform::warnFileKept(kFileName, "cannot be read (" + file.reason + ")",
+                               "the new score is shown until the game ends but not saved");
+        return;
+    }
+    entries.assign(kEntries, HighScoreEntry{});
+    readRecords(file.bytes);
+    sortScores();
+    for (const HighScoreEntry& e : unsaved) rankIn(e);
+
     unsigned char bytes[kEntries * kRecordSize];
     for (std::size_t i = 0; i < kEntries; ++i) {
         unsigned char* record = bytes + i * kRecordSize;
@@ -91,7 +119,7 @@ void HighScoreTable::saveScores() const {
         putInt32(record + 4, entries[i].belt);
         putInt32(record + 8, entries[i].score);
     }
-    platform::replaceFileAtomically(kFileName, bytes, sizeof bytes);
+    if (platform::replaceFileAtomically(kFileName, bytes, sizeof bytes)) unsaved.clear();
 }
 
 void HighScoreTable::sortScores() { std::stable_sort(entries.begin(), entries.end(), ranksAbove); }

@@ -30,8 +30,11 @@ public:
 
     bool qualifies(std::int32_t score) const;
     void addScore(const std::string& name, std::int32_t score, std::int32_t belt);
+    // Reads highscore.dat; one that is there but cannot be read leaves the default
+    // table, is said so on standard error and is never replaced.  Clears away the
+    // temporary files of a save that was cut off.
     void loadScores();
-    void saveScores() const;
+    void saveScores();
     void sortScores();
     void draw();
     void handleKey(int key);
@@ -56,6 +59,12 @@ public:
     std::uint32_t lastBlinkTime = 0;
 
 private:
+    // The results of this run not yet in the file, and whether the file is left alone.
+    std::vector<HighScoreEntry> unsaved;
+    bool keepFile = false;
+
+    void rankIn(const HighScoreEntry& e);
+    void readRecords(const std::vector<unsigned char>& bytes);
     void drawEntry();
     void drawTable() const;
     void text(const char* s, int x, int y) const;

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+
 namespace platform {
 namespace {
 MessageSink messageSink;
@@ -23,6 +25,8 @@ void showErrorBox(const std::string& caption, const std::string& text) {
     // Allegro's box has no caption of its own: the caption leads the text.
     allegro_message("%s\n\n%s", caption.c_str(), text.c_str());
 }
+
+void warn(const std::string& text) { std::fprintf(stderr, "kazeru: %s\n", text.c_str()); }
 
 void setMessageSink(MessageSink sink) { messageSink = std::move(sink); }
 

@@ -1,11 +1,107 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Message.h"
+
 namespace platform {
+namespace {
+
+// A save's temporary file is its name followed by this and six letters or digits
+// (mkstemp's).
+constexpr char kTempSuffix[] = ".tmp";
+constexpr std::size_t kTempLetters = 6;
+
+// Another copy's save takes milliseconds; a copy that holds the lock far longer is
+// stuck, and the save goes on without it.
+constexpr int kLockWaitMs = 2000;
+constexpr int kLockStepMs = 10;
+
+std::string folderOf(const std::string& local) {
+    const std::size_t slash = local.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : local.substr(0, slash);
+}
+
+std::string baseName(const std::string& local) {
+    const std::size_t slash = local.find_last_of('/');
+    return slash == std::string::npos ? local : local.substr(slash + 1);
+}
+
+bool isTemporaryOf(const std::string& name, const std::string& base) {
+    const std::string prefix = base + kTempSuffix;
+    if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+FileRead unreadable(FileRead r, const std::string& reason) {
+    r.status = FileRead::Unreadable;
+    r.bytes.clear();
+    r.reason = reason;
+    return r;
+}
+
+// Reads until the end of the file or maxBytes; false on a read error.
+bool readUpTo(int fd, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
+    unsigned char chunk[65536];
+    while (bytes.size() < maxBytes) {
+        const ssize_t n = read(fd, chunk, std::min(sizeof chunk, maxBytes - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return true;
+}
+
+FileRead readFile(const std::string& path, std::size_t maxBytes, bool wholeOnly) {
+    FileRead r;
+    // Not blocking: a pipe in the save's place would otherwise hold the game until
+    // something wrote to it.
+    const int fd = open(localPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return r;
+        return unreadable(r, std::strerror(errno));
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return unreadable(r, S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file");
+    }
+    r.status = FileRead::Read;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    r.cut = size > maxBytes;
+    if (r.cut && wholeOnly) {
+        close(fd);
+        return r;
+    }
+    r.bytes.reserve(std::min(size, maxBytes));
+    bool ok = readUpTo(fd, maxBytes, r.bytes);
+    // A file that grew since, or one whose size the system does not tell.
+    unsigned char more;
+    if (ok && !r.cut && r.bytes.size() == maxBytes) {
+        const ssize_t n = read(fd, &more, 1);
+        ok = n >= 0;
+        r.cut = n > 0;
+    }
+    const int error = errno;
+    close(fd);
+    if (!ok) return unreadable(r, std::strerror(error));
+    if (r.cut && wholeOnly) r.bytes.clear();
+    return r;
+}
+
+}  // namespace
 
 std::string localPath(const std::string& gameName) {
     std::string path = gameName;
@@ -17,7 +113,7 @@ std::string localPath(const std::string& gameName) {
 
 bool replaceFileAtomically(const std::string& path, const void* bytes, std::size_t size) {
     const std::string local = localPath(path);
-    std::string temp = local + ".tmpXXXXXX";
+    std::string temp = local + kTempSuffix + std::string(kTempLetters, 'X');
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
 
@@ -40,6 +136,50 @@ bool replaceFileAtomically(const std::string& path, const void* bytes, std::size
     if (ok) ok = std::rename(temp.c_str(), local.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
     return ok;
+}
+
+FileRead readFileStart(const std::string& path, std::size_t maxBytes) { return readFile(path, maxBytes, false); }
+
+FileRead readFileUpTo(const std::string& path, std::size_t maxBytes) { return readFile(path, maxBytes, true); }
+
+void warnFileKept(const std::string& path, const std::string& why, const std::string& instead) {
+    warn(path + " " + why + ": " + instead + ", and the file is left as it is");
+}
+
+FolderLock::FolderLock(const std::string& path) {
+    fd = open(folderOf(localPath(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    for (int waited = 0; flock(fd, LOCK_EX | LOCK_NB) != 0;) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || waited >= kLockWaitMs) {
+            close(fd);
+            fd = -1;
+            return;
+        }
+        usleep(kLockStepMs * 1000);
+        waited += kLockStepMs;
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd >= 0) close(fd);  // and with it the lock
+}
+
+void removeLeftoverTemporaries(const std::string& path) {
+    const std::string local = localPath(path);
+    const FolderLock lock(local);
+    if (!lock.held()) return;  // a temporary now may be another copy's save in progress
+    const std::string folder = folderOf(local);
+    const std::string base = baseName(local);
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        if (!isTemporaryOf(e->d_name, base)) continue;
+        const std::string name = folder + '/' + e->d_name;
+        struct stat st {};
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(name.c_str());
+    }
+    closedir(d);
 }
 
 }  // namespace platform

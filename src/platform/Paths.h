@@ -3,6 +3,7 @@
 // "settings.dat") denote files relative to the working directory on every platform.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,5 +14,53 @@ std::string localPath(const std::string& gameName);
 // over the old one, so a crash or a full disk never leaves a half-written file.
 // False when nothing was replaced (the old file, if any, is untouched).
 bool replaceFileAtomically(const std::string& path, const void* bytes, std::size_t size);
+
+// What reading one of the game's files gave.
+struct FileRead {
+    enum Status { Read, Missing, Unreadable };
+    Status status = Missing;
+    std::vector<unsigned char> bytes;
+    // The file holds more than was asked for.
+    bool cut = false;
+    // Why an existing file could not be read, in a few words.
+    std::string reason;
+};
+
+// The first maxBytes of path (all of it when it is shorter).  Missing when there is
+// no such file; Unreadable when there is one that cannot be opened or read, or that
+// is no plain file (a folder, a pipe, a device): what it holds is unknown, so the
+// game neither trusts it nor replaces it.  Never waits for a pipe's writer.
+FileRead readFileStart(const std::string& path, std::size_t maxBytes);
+// The same for a file that is used whole or not at all: one longer than maxBytes is
+// cut and nothing of it is read.
+FileRead readFileUpTo(const std::string& path, std::size_t maxBytes);
+
+// Says on standard error that path is left as it is, why, and what the game does
+// instead: "settings.dat cannot be read (Permission denied): the game starts with the
+// default options, and the file is left as it is".
+void warnFileKept(const std::string& path, const std::string& why, const std::string& instead);
+
+// Held while it lives: an exclusive lock on the folder that path lies in, taken by
+// every copy of the game around reading, merging and replacing its saves there and
+// around clearing up their temporary files, so that two copies take turns.  Waits a
+// little for another copy's save; held() is false when the lock could not be had
+// (then the work goes on unlocked, as on a file system without locks).
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd >= 0; }
+
+private:
+    int fd = -1;
+};
+
+// Removes what a save of path that was cut off (the game killed, the machine off)
+// left behind: the temporary files replaceFileAtomically names after it, in its
+// folder only, and only plain files.  Nothing when another copy of the game is saving
+// there and keeps the folder's lock.
+void removeLeftoverTemporaries(const std::string& path);
 
 }  // namespace platform

@@ -88,12 +88,15 @@ TEST(KnowledgeSave, LearnedRecordIsTheLastLineAndLoadsInItsPlace) {
     EXPECT_EQ(*again.records[2], (AttackInfo{true, 75, 1, 0, 13}));
 }
 
-TEST(KnowledgeSave, ReplacesTheOldFileWhole) {
+// The file is written anew from what it holds at the save, so records RED no longer
+// has are kept, and RED's own come after them, each once.
+TEST(KnowledgeSave, KeepsWhatTheFileHoldsAndAddsTheRestAfterIt) {
     KnowledgeFiles files(nullptr, "1:62:3:0:6\n1:62:4:0:6\n1:62:5:0:6\n");
     AttackKnowledge k(nullptr);
-    k.records.erase(k.records.begin() + 1, k.records.end());
+    k.records.erase(k.records.begin(), k.records.begin() + 2);
+    k.learn(false, 30, 1, 0, 9);
     k.save();
-    EXPECT_EQ(savedFile(), "1:62:3:0:6\n");
+    EXPECT_EQ(savedFile(), "1:62:3:0:6\n1:62:4:0:6\n1:62:5:0:6\n0:30:1:0:9\n");
     // No temporary file is left beside it.
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("data")) ++entries;
