@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/Message.h"
@@ -17,6 +18,18 @@ std::string songLengthList(const std::string& tunePath) {
     const std::size_t slash = tunePath.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : tunePath.substr(0, slash + 1);
     return folder + "Songlengths.md5";
+}
+
+// A PSID tune is at most the 64 KiB of the C64's memory, its load address and the
+// largest header; a file longer than that is no tune and is not read.
+constexpr std::size_t kMaxTuneBytes = 0x7C + 2 + 65536;
+
+int readTune(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    platform::FileRead file = platform::readFileUpTo(path, kMaxTuneBytes);
+    if (file.status != platform::FileRead::Read) return platform::SidFileNotFound;
+    if (file.cut) return platform::SidBadTune;
+    bytes = std::move(file.bytes);
+    return platform::SidOk;
 }
 
 }  // namespace
@@ -62,7 +75,7 @@ void MusicPlayer::playMusic(const std::string& fileName) {
 
     const std::string path = platform::localPath(fileName);
     std::vector<std::uint8_t> bytes;
-    if (!checkResult(platform::readWholeFile(path, bytes) ? platform::SidOk : platform::SidFileNotFound)) return;
+    if (!checkResult(readTune(path, bytes))) return;
 
     if (tune && tune->bytes() == bytes) {
         if (!checkResult(tune->restart())) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/Paths.h"
 
@@ -49,6 +50,20 @@ void putSamples(std::vector<std::uint8_t>& out, const std::vector<std::int16_t>&
     for (std::int16_t v : s) put(out, static_cast<std::uint16_t>(v), 2);
 }
 
+// The kept pass, read only when the file is exactly as long as its header says, and
+// that is at most the longest pass kept; false otherwise.
+bool readKeptPass(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    const platform::FileRead head = platform::readFileStart(path, kHeaderBytes);
+    if (head.status != platform::FileRead::Read || head.bytes.size() < kHeaderBytes) return false;
+    const std::uint64_t loop = get(head.bytes.data() + 16, 8);
+    if (loop > TuneRender::kMaxLoopSamples) return false;
+    const std::size_t size = kHeaderBytes + 2 * static_cast<std::size_t>(loop + TuneRender::kSeamSamples);
+    platform::FileRead file = platform::readFileUpTo(path, size);
+    if (file.status != platform::FileRead::Read || file.cut || file.bytes.size() != size) return false;
+    bytes = std::move(file.bytes);
+    return true;
+}
+
 }  // namespace
 
 bool TuneRender::save(const std::string& path) const {
@@ -66,7 +81,7 @@ bool TuneRender::save(const std::string& path) const {
 
 bool TuneRender::load(const std::vector<std::uint8_t>& bytes_, const std::string& path) {
     std::vector<std::uint8_t> in;
-    if (!platform::readWholeFile(path, in) || in.size() < kHeaderBytes) return false;
+    if (!readKeptPass(path, in) || in.size() < kHeaderBytes) return false;
     const std::uint8_t* h = in.data();
     const std::uint64_t loop = get(h + 16, 8);
     const bool fits = std::memcmp(h, kMagic, 8) == 0 && get(h + 8, 4) == kRate && get(h + 12, 4) == kSeamSamples &&

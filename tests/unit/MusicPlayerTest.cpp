@@ -262,6 +262,14 @@ std::vector<std::uint8_t> headerOnly() {
     return bytes;
 }
 
+// The test tune with zeros after it up to one byte more than the largest PSID (the
+// C64's 64 KiB, a load address and the largest header).
+std::vector<std::uint8_t> longerThanAnyTune() {
+    std::vector<std::uint8_t> bytes = testsupport::makePsid();
+    bytes.resize(0x7C + 2 + 65536 + 1);
+    return bytes;
+}
+
 class MusicFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(MusicFailures, ShowTheErrorBoxAndEndTheProgram) {
@@ -285,7 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MusicFailures,
     ::testing::Values(FailureCase{"Missing", {}, "FMOD error! (1) File not found.\n"},
                       FailureCase{"NotATune", {'h', 'e', 'l', 'l', 'o', '\n'}, "FMOD error! (2) Unsupported or corrupt SID tune.\n"},
-                      FailureCase{"CutShort", headerOnly(), "FMOD error! (2) Unsupported or corrupt SID tune.\n"}),
+                      FailureCase{"CutShort", headerOnly(), "FMOD error! (2) Unsupported or corrupt SID tune.\n"},
+                      FailureCase{"LongerThanAnyTune", longerThanAnyTune(),
+                                  "FMOD error! (2) Unsupported or corrupt SID tune.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MusicDeathTest, MissingTuneEndsTheProgramWithMinusOneAfterTheMessage) {
@@ -403,6 +413,31 @@ TEST(MusicKeptPass, FileNameFollowsTheTune) {
     EXPECT_EQ(MusicPlayer::keptPassFile("data/music.sid"), "data/music.pcm");
     EXPECT_EQ(MusicPlayer::keptPassFile("music"), "music.pcm");
     EXPECT_EQ(MusicPlayer::keptPassFile("a.b/music"), "a.b/music.pcm");
+}
+
+// A file of gigabytes where the kept pass or the tune should be (sparse: nothing on
+// the disk) is refused before it is read: the pass as a damaged one, the tune as a
+// corrupt one.
+TEST(MusicFileSizes, GiantFilesAreRefusedUnread) {
+    testsupport::ScopedWorkDir dir;
+    writeTune(Length::Reported);
+    testsupport::writeFile("data/music.pcm", keptPassFile());
+    std::filesystem::resize_file("data/music.pcm", std::uintmax_t{4} << 30);
+    {
+        MusicPlayer music;
+        music.playMusic(kTune);
+        ASSERT_TRUE(music.playing());
+        EXPECT_FALSE(music.tune->complete());  // rendering itself
+    }
+    std::filesystem::resize_file("data/music.sid", std::uintmax_t{1} << 30);
+    platform::MessageRecorder messages;
+    Failure::exitCode = 0;
+    MusicPlayer::setExitHandler(&Failure::record);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    MusicPlayer::setExitHandler(nullptr);
+    EXPECT_EQ(Failure::exitCode, -1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"FMOD error! (2) Unsupported or corrupt SID tune.\n"});
 }
 
 }  // namespace
