@@ -43,21 +43,41 @@ bool hasGlyph(BITMAP* picture) {
 
 // Allegro's picture readers make a picture as large as the file's header says, before
 // reading a single pixel: a broken header asks for gigabytes, and some headers give a
-// picture with no pixels at all.
-constexpr long kMaxPictureSide = pictureheader::kMaxSide;
+// picture with no pixels at all.  So every picture has a ceiling fitting its use: the
+// stage, the title and credits pictures, the high-score scroll and the stage's
+// animated strips cover at most the screen, every other picture of the graphics is a
+// sprite (a fighter frame is 116 x 106, the sensei's talk bubble 210 x 45), and the
+// fonts' glyph grids are at most the screen too.
+struct Ceiling {
+    long w, h;
+};
+constexpr Ceiling kScreen{640, 400};
+constexpr Ceiling kSprite{256, 256};
+const char* const kScreenPictures[] = {"gfx\\scene.bmp",  "gfx\\kazeru_intro.bmp", "gfx\\fist.bmp",
+                                       "gfx\\credits.bmp", "gfx\\scroll.bmp",       "gfx\\sceneanim"};
+
+Ceiling ceilingOf(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '\\');
+    if (name.rfind("gfx\\", 0) != 0) return kScreen;
+    for (const char* prefix : kScreenPictures) {
+        if (name.rfind(prefix, 0) == 0) return kScreen;
+    }
+    return kSprite;
+}
+
 // No BMP header with its palette comes near this: where the pixels start at most.
 constexpr long kMaxPixelOffset = 65536;
 
 long little(const unsigned char* p, int size) { return long{pictureheader::readLittle(p, size)}; }
 
-// The width and height a BMP, PCX or TGA header gives, as Allegro's readers take them.
+// The width and height a BMP, PCX or TGA header gives, as Allegro's readers take them
+// (a BMP stored top-down has a negative height).
 bool headerSize(const unsigned char* header, long length, const std::string& extension, long& w, long& h) {
     if (extension == "BMP") {
         if (length < 26) return false;
         const bool os2 = little(header + 14, 4) == 12;  // the old header has 16-bit sides
         w = os2 ? little(header + 18, 2) : static_cast<std::int32_t>(little(header + 18, 4));
-        h = os2 ? little(header + 20, 2) : static_cast<std::int32_t>(little(header + 22, 4));
-        if (h < 0) h = -h;  // rows stored top-down
+        h = os2 ? little(header + 20, 2) : static_cast<std::int32_t>(little(header + 22, 4));  // < 0: top-down
         // Allegro reads everything between the header and the pixels as palette,
         // a byte at a time: an offset of gigabytes would keep it busy for seconds.
         if (little(header + 10, 4) > kMaxPixelOffset) return false;
@@ -129,10 +149,19 @@ BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
     const std::string extension = upperExtension(entryName);
     unsigned char header[bmpreader::kHeaderBytes] = {};
     const long length = std::max(0L, pack_fread(header, sizeof header, entry));
+    long w = 0, h = 0;
+    const bool sized = headerSize(header, length, extension, w, h);
+    const Ceiling ceiling = ceilingOf(entryName);
+    if (sized && (w > ceiling.w || h > ceiling.h || -h > ceiling.h)) {
+        closeEntry();
+        platform::showMessage(entryName + " not found!!");
+        return nullptr;
+    }
     BITMAP* picture = nullptr;
-    if (pictureSizeFits(header, length, extension)) {
+    if (sized && w >= 1 && h != 0) {
         if (extension == "BMP") picture = readSimpleBmp(header, static_cast<std::size_t>(length));
-        if (!picture) {
+        // Allegro's reader takes a top-down BMP for a picture of negative height.
+        if (!picture && h > 0) {
             closeEntry();
             entry = openEntry(entryName);  // from its first byte again, for Allegro's reader
             if (entry) picture = readWithAllegro(extension);
@@ -145,14 +174,6 @@ BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
     }
     lastBitmap = picture;
     return picture;
-}
-
-// True when the header names a picture of a size the game could have, from 1 x 1 to
-// kMaxPictureSide on a side.
-bool AssetLoader::pictureSizeFits(const unsigned char* header, long length, const std::string& extension) {
-    long w = 0, h = 0;
-    if (!headerSize(header, length, extension, w, h)) return false;
-    return w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide;
 }
 
 // The rest of the open entry as a simple BMP, read in one go; null when it is not of

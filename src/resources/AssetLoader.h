@@ -5,6 +5,8 @@
 //
 // Names use '\' between folders ("gfx\scene.bmp"); archive file names are relative to
 // the working directory ("data\gfx.bin").  What a load returns belongs to the caller.
+// A picture larger than its use allows (a sprite 256 x 256, the stage and the other
+// pictures that cover it the screen) is refused unread, with the message of a missing one.
 #include <allegro.h>
 
 #include <cstddef>
@@ -44,7 +46,6 @@ private:
     bool convertName(const std::string& name);
     PACKFILE* openEntry(const std::string& entryName);
     void closeEntry();
-    static bool pictureSizeFits(const unsigned char* header, long length, const std::string& extension);
     BITMAP* readSimpleBmp(const unsigned char* header, std::size_t length);
     BITMAP* readWithAllegro(const std::string& extension);
     bool sampleSizeFits();

@@ -11,7 +11,13 @@ using pictureheader::kMaxSide;
 using pictureheader::readLittle;
 
 std::uint32_t width(const unsigned char* header) { return readLittle(header + 18, 4); }
-std::uint32_t height(const unsigned char* header) { return readLittle(header + 22, 4); }
+// A negative height in the file means the rows are stored top-down.
+std::int32_t signedHeight(const unsigned char* header) { return static_cast<std::int32_t>(readLittle(header + 22, 4)); }
+bool topDown(const unsigned char* header) { return signedHeight(header) < 0; }
+std::uint32_t height(const unsigned char* header) {
+    const std::int64_t h = signedHeight(header);
+    return static_cast<std::uint32_t>(h < 0 ? -h : h);
+}
 
 // Each row is padded to a multiple of four bytes.
 std::size_t rowBytes(const unsigned char* header) { return (std::size_t{width(header)} * 3 + 3) & ~std::size_t{3}; }
@@ -24,7 +30,6 @@ std::size_t simplePixelBytes(const unsigned char* header, std::size_t length) {
     // they start there; a file with anything between is left to it.
     if (readLittle(header + 10, 4) != kHeaderBytes || readLittle(header + 14, 4) != 40) return 0;
     if (readLittle(header + 26, 2) != 1 || readLittle(header + 28, 2) != 24 || readLittle(header + 30, 4) != 0) return 0;
-    // Top-down pictures (a negative height) are left to Allegro as well.
     if (width(header) < 1 || width(header) > kMaxSide || height(header) < 1 || height(header) > kMaxSide) return 0;
     if (get_color_depth() != 32 || !(get_color_conversion() & COLORCONV_24_TO_32)) return 0;
     return rowBytes(header) * height(header);
@@ -37,7 +42,8 @@ BITMAP* makePicture(const unsigned char* header, const unsigned char* pixels, RG
     if (!picture) return nullptr;
     const std::size_t stride = rowBytes(header);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* in = pixels + stride * static_cast<std::size_t>(h - 1 - y);
+        const int row = topDown(header) ? y : h - 1 - y;
+        const unsigned char* in = pixels + stride * static_cast<std::size_t>(row);
         auto* out = reinterpret_cast<std::uint32_t*>(picture->line[y]);
         for (int x = 0; x < w; ++x, in += 3) out[x] = static_cast<std::uint32_t>(makecol32(in[2], in[1], in[0]));
     }

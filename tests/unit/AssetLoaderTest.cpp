@@ -191,8 +191,8 @@ const BitmapCase kBitmapCases[] = {
     {"gfx\\noext", false, false},
     {"gfx\\broken.bmp", false, false},  // Allegro's reader refuses it
     {"gfx\\pic.pcx", true, false},
-    {"gfx\\wide.bmp", false, false},  // sides the game never has are refused unread
-    {"gfx\\over.bmp", false, false},
+    {"gfx\\wide.bmp", false, true},  // larger than any picture: refused unread, as if missing
+    {"gfx\\over.bmp", false, true},
     {"gfx\\flat.bmp", false, false},
     {"gfx\\short.bmp", false, false},
     {"gfx\\far.bmp", false, false},
@@ -200,7 +200,7 @@ const BitmapCase kBitmapCases[] = {
     {"gfx\\rle.tga", false, false},
     {"gfx\\rle26.tga", false, false},
     {"gfx\\empty.pcx", false, false},
-    {"gfx\\huge.tga", false, false},
+    {"gfx\\huge.tga", false, true},
     {"gfx\\none.tga", false, false},
     {"gfx\\missing.bmp", false, true},
     {"GFX\\pic.bmp", false, true},
@@ -295,6 +295,102 @@ TEST(AssetLoaderBmp, PicturesAreWhatAllegrosReaderMakes) {
             EXPECT_EQ(loader.palette[i].g, allegroPalette[i].g) << i;
             EXPECT_EQ(loader.palette[i].b, allegroPalette[i].b) << i;
         }
+    }
+}
+
+// A saved BMP turned top-down: the rows in the other order and the height negative.
+Bytes topDown(const Bytes& bmp) {
+    const auto field = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24);
+    };
+    const std::uint32_t start = field(10), h = field(22);
+    const std::size_t stride = (bmp.size() - start) / h;
+    Bytes out(bmp.begin(), bmp.begin() + start);
+    for (std::uint32_t row = h; row-- > 0;) {
+        const auto from = bmp.begin() + static_cast<std::ptrdiff_t>(start + row * stride);
+        out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(stride));
+    }
+    return patched(out, 22, static_cast<std::uint32_t>(-static_cast<std::int32_t>(h)), 4);
+}
+
+// A top-down BMP (which the format allows) is read the right way up by the loader's
+// own reader; any other kind is refused before Allegro's reader, which would ask for
+// a picture of negative height.
+TEST(AssetLoaderBmp, TopDownPicturesAreReadUprightOrRefused) {
+    testsupport::ScopedWorkDir dir;
+    fs::create_directory("data");
+    const BitmapPtr upright = testPicture();
+    BitmapPtr paletted(create_bitmap_ex(8, 5, 3));
+    clear_to_color(paletted.get(), 7);
+    ArchiveWriter w;
+    w.add("gfx/down.bmp", topDown(savedAs(upright.get(), "p.bmp")));
+    w.add("gfx/down8.bmp", topDown(savedAs(paletted.get(), "p8.bmp")));
+    ASSERT_TRUE(w.write("data/p.bin"));
+    const struct {
+        const char* name;
+        int conversion;
+        bool loads;
+    } cases[] = {
+        {"gfx\\down.bmp", COLORCONV_TOTAL, true},   // 24-bit, loaded as 32: the loader's own reader
+        {"gfx\\down.bmp", COLORCONV_NONE, false},   // kept at 24 bits: Allegro's reader
+        {"gfx\\down8.bmp", COLORCONV_TOTAL, false},  // paletted: Allegro's reader
+    };
+    platform::MessageRecorder messages;
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\p.bin"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.conversion == COLORCONV_NONE ? " kept at 24 bits" : ""));
+        set_color_conversion(c.conversion);
+        BitmapPtr loaded(loader.loadBitmap(c.name));
+        set_color_conversion(COLORCONV_TOTAL);
+        if (c.loads) expectSamePixels(loaded.get(), upright.get());
+        else EXPECT_FALSE(loaded);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// Every picture has a ceiling fitting its use; one beyond it is refused unread, with
+// the message of a missing picture.
+TEST(AssetLoaderBmp, PicturesLargerThanTheirUseAreRefusedAsMissing) {
+    testsupport::ScopedWorkDir dir;
+    fs::create_directory("data");
+    const struct {
+        const char* stored;
+        int w, h;  // h < 0: stored top-down
+        bool loads;
+    } cases[] = {
+        {"gfx/player/1.bmp", 256, 256, true},  // a fighter frame: a sprite
+        {"gfx/player/2.bmp", 257, 10, false},
+        {"gfx/player/3.bmp", 10, 257, false},
+        {"gfx/player/4.bmp", 10, -257, false},
+        {"gfx/bird/0.bmp", 300, 8, false},
+        {"gfx/sensei/talkbubble.bmp", 210, 45, true},
+        {"gfx/scene.bmp", 640, 400, true},  // the stage: the screen
+        {"gfx/kazeru_intro.bmp", 641, 400, false},
+        {"gfx/credits.bmp", 640, 401, false},
+        {"gfx/scroll.bmp", 340, 300, true},
+        {"gfx/sceneanim2/0.bmp", 300, 80, true},
+    };
+    ArchiveWriter w;
+    for (const auto& c : cases) {
+        BitmapPtr picture(create_bitmap_ex(24, c.w, std::abs(c.h)));
+        clear_to_color(picture.get(), makecol24(10, 20, 30));
+        const Bytes file = savedAs(picture.get(), "p.bmp");
+        w.add(c.stored, c.h < 0 ? topDown(file) : file);
+    }
+    ASSERT_TRUE(w.write("data/p.bin"));
+    platform::MessageRecorder messages;
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\p.bin"));
+    for (const auto& c : cases) {
+        std::string asked = c.stored;
+        std::replace(asked.begin(), asked.end(), '/', '\\');
+        SCOPED_TRACE(asked);
+        messages.messages.clear();
+        BitmapPtr loaded(loader.loadBitmap(asked));
+        EXPECT_EQ(loaded != nullptr, c.loads);
+        if (c.loads) EXPECT_TRUE(messages.texts().empty());
+        else EXPECT_EQ(messages.texts(), std::vector<std::string>{asked + " not found!!"});
     }
 }
 
