@@ -84,7 +84,9 @@ sys.stdout.buffer.write(head + bytes(2 * (loop + seam)) + b'\x02')" | seed tune 
 
 printf 'local="PK\\x03\\x04"\ncentral="PK\\x01\\x02"\nend="PK\\x05\\x06"\n' > "$build/zip.dict"
 
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+# Allocations the sanitizer refuses (a picture of negative height, gigabytes asked for)
+# are findings, not something to step over.
+export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$build/logs"
 pids=()
