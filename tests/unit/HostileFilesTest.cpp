@@ -205,6 +205,9 @@ const Unreadable kUnreadables[] = {
      [](const char* path, const Bytes&) { EXPECT_TRUE(fs::is_fifo(path)); }},
 };
 
+void PrintTo(const SaveKind& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.name; }
+
 class UnreadableSaves : public ::testing::TestWithParam<std::tuple<SaveKind, Unreadable>> {};
 
 TEST_P(UnreadableSaves, AreSaidOnceUsedAsDefaultsAndLeftAsTheyWere) {
@@ -222,8 +225,9 @@ TEST_P(UnreadableSaves, AreSaidOnceUsedAsDefaultsAndLeftAsTheyWere) {
     EXPECT_EQ(said.rfind("kazeru: " + std::string(kind.file) + " cannot be read (", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("the file is left as it is\n"), std::string::npos) << said;
-    for (const auto& e : fs::directory_iterator(fs::path(kind.file).parent_path().empty() ? "." : fs::path(kind.file).parent_path())) {
-        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    const fs::path folder = fs::path(kind.file).parent_path();
+    for (const auto& e : fs::directory_iterator(folder.empty() ? "." : folder)) {
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();  // none left
     }
 }
 
