@@ -1,6 +1,6 @@
 // How long RED takes to load what it has learned: a learned file of N distinct
-// records (10,000, 30,000 and 100,000), read and checked for duplicates as the game
-// does when RED is made.  RED learns for as long as it is played, so this must grow
+// records (10,000, 30,000, 100,000 and a million, about 14 MiB), read and checked for
+// duplicates as the game does when RED is made.  RED learns for as long as it is played, so this must grow
 // with the file, not with its square.
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,6 @@ void LoadLearnedKnowledge(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(loaded);
     if (loaded != static_cast<std::size_t>(state.range(0))) state.SkipWithError("a record did not load");
 }
-BENCHMARK(LoadLearnedKnowledge)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLearnedKnowledge)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -92,25 +92,27 @@ mkdir -p "$build/logs"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/artifacts/$t" "$build/work/$t"
+  rm -f "$build/logs/$t"-*.log
   extra=()
   [ "$t" = zip ] && extra+=(-dict="$build/zip.dict")
-  # One worker fuzzes in this process, its output in the target's log; more run as
-  # jobs, each with a log of its own (fuzz-N.log) in the target's work folder.
-  [ "$jobs" -gt 1 ] && extra+=(-jobs="$jobs" -workers="$jobs")
-  (
-    cd "$build/work/$t"
-    exec "$build/tests/fuzz/kazeru_${t}_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=65536 \
-      -print_final_stats=1 "${extra[@]}" -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t"
-  ) > "$build/logs/$t.log" 2>&1 &
-  pids+=($!)
+  # Each worker is a fuzzer process of its own on the target's shared corpus, with a
+  # log of its own (libFuzzer's -jobs would write theirs into the folder the target
+  # moves to at start, which goes when it ends).
+  for j in $(seq "$jobs"); do
+    (
+      cd "$build/work/$t"
+      exec "$build/tests/fuzz/kazeru_${t}_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=65536 \
+        -print_final_stats=1 "${extra[@]}" -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t"
+    ) > "$build/logs/$t-$j.log" 2>&1 &
+    pids+=($!)
+  done
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
 # One line per target: runs, coverage, corpus and what was found.
 for t in "${targets[@]}"; do
-  logs=("$build/logs/$t.log")
-  [ "$jobs" -gt 1 ] && logs=("$build/work/$t"/fuzz-*.log)
+  logs=("$build/logs/$t"-*.log)
   # (A log without the line is no reason to stop: grep finding nothing is not an error here.)
   runs=$( { grep -h '^stat::number_of_executed_units' "${logs[@]}" 2>/dev/null || true; } | awk '{s+=$2} END {print s+0}')
   cov=$( { grep -h ' cov: ' "${logs[@]}" 2>/dev/null || true; } | sed 's/.* cov: \([0-9]*\).*/\1/' | sort -n | tail -1)

@@ -32,13 +32,22 @@ std::int32_t fieldValue(std::string_view field) {
     return static_cast<std::int32_t>(v);
 }
 
+// splitmix64's finaliser: every bit of the value stirs every bit of the hash, so
+// records that differ in a field or two by a little spread over all buckets.
+std::uint64_t mix(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t pair(std::int32_t high, std::int32_t low) {
+    return std::uint64_t{static_cast<std::uint32_t>(high)} << 32 | static_cast<std::uint32_t>(low);
+}
+
 struct RecordHash {
     std::size_t operator()(const AttackInfo& r) const {
-        std::uint64_t h = r.infront ? 1 : 0;
-        for (const std::int32_t v : {r.distance, r.defenderCursor, r.defenderMove, r.attackerMove}) {
-            h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
-        }
-        return static_cast<std::size_t>(h ^ (h >> 32));
+        const std::uint64_t moves = mix(pair(r.defenderMove, r.attackerMove) ^ (r.infront ? 1 : 0));
+        return static_cast<std::size_t>(mix(pair(r.distance, r.defenderCursor) ^ moves));
     }
 };
 
@@ -81,7 +90,8 @@ AttackKnowledge::AttackKnowledge(AssetLoader*) {
     }
     if (learned.status == platform::FileRead::Unreadable) {
         keepLearnedFile = true;
-        platform::warnFileKept(kLearnedFile, "cannot be read (" + learned.reason + ")", "RED plays with its built-in knowledge");
+        platform::warnFileKept(kLearnedFile, "cannot be read (" + learned.reason + ")",
+                               "RED plays with its built-in knowledge");
     }
     std::vector<std::string> lines;
     AssetLoader::readLinesFrom(kBuiltInArchive, kBuiltInEntry, lines);
@@ -171,8 +181,8 @@ std::optional<std::string> AttackKnowledge::mergedWithFile() const {
     if (keepLearnedFile) return std::nullopt;  // said when it was loaded
     const platform::FileRead file = platform::readFileStart(kLearnedFile, kMaxFileBytes);
     if (file.status == platform::FileRead::Unreadable || file.cut) {
-        platform::warnFileKept(kLearnedFile, file.cut ? "has grown longer than 16 MiB" : "cannot be read (" + file.reason + ")",
-                 "what RED learned in this run is not saved");
+        const std::string why = file.cut ? "has grown longer than 16 MiB" : "cannot be read (" + file.reason + ")";
+        platform::warnFileKept(kLearnedFile, why, "what RED learned in this run is not saved");
         return std::nullopt;
     }
     AttackKnowledge merged;

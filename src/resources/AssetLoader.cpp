@@ -91,6 +91,9 @@ bool headerSize(const unsigned char* header, long length, const std::string& ext
         if (length < 16) return false;
         // Allegro's run-length TGA decoder writes past the rows on broken runs.
         if (header[2] & 8) return false;  // the reader takes bit 3 of any type as run-length
+        // Its reader keeps the colour map in a table of 256 entries on the stack and
+        // reads into it as many entries as the header says.
+        if (header[1] == 1 && little(header + 5, 2) > 256) return false;
         w = little(header + 12, 2);
         h = little(header + 14, 2);
     } else {

@@ -1,10 +1,11 @@
 #pragma once
 // A quick reader for the kind of BMP the game's own pictures are: uncompressed 24-bit,
 // rows stored right after the 54-byte header, bottom-up or (with a negative height)
-// top-down; Allegro's reader would take a top-down file for a picture of negative height.  It makes exactly the 32-bit
-// picture that Allegro's reader and its 24 -> 32 colour conversion make, in one pass
-// over the rows (Allegro fetches every byte through the packfile on its own and then
-// converts the whole picture once more).  Anything else is left to Allegro.
+// top-down.  It makes exactly the 32-bit picture that Allegro's reader and its
+// 24 -> 32 colour conversion make, in one pass over the rows (Allegro fetches every
+// byte through the packfile on its own and then converts the whole picture once
+// more), and a top-down one the right way up, where Allegro's reader would ask for a
+// picture of negative height.  Anything else is left to Allegro.
 #include <allegro.h>
 
 #include <cstddef>

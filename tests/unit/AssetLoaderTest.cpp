@@ -122,6 +122,8 @@ protected:
         w.add("gfx/empty.pcx", patched(patched(pcx, 4, 1, 2), 8, 0, 2));  // right edge left of the left
         w.add("gfx/huge.tga", patched(patched(tga, 12, 0xFFFF, 2), 14, 0xFFFF, 2));
         w.add("gfx/none.tga", patched(tga, 14, 0, 2));
+        // A colour map of 65535 entries, which Allegro's reader keeps in a table of 256.
+        w.add("gfx/bigmap.tga", patched(patched(patched(tga, 1, 1, 1), 5, 0xFFFF, 2), 7, 24, 1));
         Bytes notBmp = bmp;
         notBmp[0] = 'X';
         w.add("gfx/broken.bmp", notBmp);
@@ -202,6 +204,7 @@ const BitmapCase kBitmapCases[] = {
     {"gfx\\empty.pcx", false, false},
     {"gfx\\huge.tga", false, true},
     {"gfx\\none.tga", false, false},
+    {"gfx\\bigmap.tga", false, false},
     {"gfx\\missing.bmp", false, true},
     {"GFX\\pic.bmp", false, true},
 };
