@@ -55,8 +55,9 @@ struct RecordHash {
 // per line, however many records there are.
 class KnownRecords {
 public:
-    explicit KnownRecords(const std::vector<std::unique_ptr<AttackInfo>>& records) {
-        known.reserve(records.size());
+    // Room for about `more` records besides.
+    explicit KnownRecords(const std::vector<std::unique_ptr<AttackInfo>>& records, std::size_t more = 0) {
+        known.reserve(records.size() + more);
         for (const auto& r : records) known.insert(*r);
     }
     // True the first time a record is seen.
@@ -140,7 +141,7 @@ void AttackKnowledge::learnLines(const std::vector<std::string>& lines) {
 }
 
 void AttackKnowledge::learnText(std::string_view text) {
-    KnownRecords known(records);
+    KnownRecords known(records, text.size() / 16);  // a line is "1:62:3:0:6" and a little more
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (const auto r = parseLine(text.substr(0, end))) append(records, known, *r);
