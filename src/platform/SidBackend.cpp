@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -342,7 +343,9 @@ void SidBackend::toFullScale(std::int16_t* out, std::size_t count) {
 
 std::uint64_t SidBackend::loopSamples() const { return knownLoop; }
 
-std::uint32_t SidBackend::songLengthMs(const std::vector<std::uint8_t>& tuneBytes, const std::string& listPath) {
+namespace {
+// The tune's line in the list, read by the library in the process that calls it.
+std::uint32_t lookUpSongLength(std::span<const std::uint8_t> tuneBytes, const std::string& listPath) {
     SidTune tune(tuneBytes.data(), static_cast<std::uint_least32_t>(tuneBytes.size()));
     if (!tune.getStatus()) return 0;
     tune.selectSong(0);
@@ -350,6 +353,22 @@ std::uint32_t SidBackend::songLengthMs(const std::vector<std::uint8_t>& tuneByte
     if (!database.open(listPath.c_str())) return 0;
     const std::int_least32_t ms = database.lengthMs(tune);
     return ms > 0 ? static_cast<std::uint32_t>(ms) : 0;
+}
+}  // namespace
+
+// Finding the tune's line means the library reading the tune, and a hostile header
+// can make it read far outside the tune's bytes: like the engine, that happens in a
+// process of its own, and a tune that breaks it simply has no known length.
+std::uint32_t SidBackend::songLengthMs(std::span<const std::uint8_t> tuneBytes, const std::string& listPath) {
+    if (access(listPath.c_str(), R_OK) != 0) return 0;  // no list: no process to start
+    ChildProcess c;
+    const bool started = c.start([&](int socket) {
+        const std::uint32_t ms = lookUpSongLength(tuneBytes, listPath);
+        writeAll(socket, &ms, sizeof ms);
+    });
+    std::uint32_t ms = 0;
+    if (!started || !c.receive(&ms, sizeof ms, kReplyTimeoutMs)) return 0;
+    return ms;
 }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {

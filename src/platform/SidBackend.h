@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ public:
     std::size_t render(std::int16_t* out, std::size_t count);
     // The tune's length in milliseconds (where it starts over) from the song-length
     // list at listPath, in HVSC's Songlengths.md5 format; 0 when the list, the tune's
-    // line or a valid tune is missing.
-    static std::uint32_t songLengthMs(const std::vector<std::uint8_t>& tuneBytes, const std::string& listPath);
+    // line or a valid tune is missing.  The library reads the tune for it in a process
+    // of its own, so a hostile tune only has no length.
+    static std::uint32_t songLengthMs(std::span<const std::uint8_t> tuneBytes, const std::string& listPath);
 
     // Where the open tune starts over, in samples, once rendering has passed that
     // point and a little more; 0 while unknown.  Only for tunes that report their

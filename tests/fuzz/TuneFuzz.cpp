@@ -28,9 +28,20 @@ int exitCode = 0;
 void recordExit(int code) { exitCode = code; }
 
 // The list with the tune's checksums (old and new kind) and the length text.
+// The library reads past a tune whose header puts its data beyond the end (the game
+// reads tunes in a process of its own for that); this target reads the checksums
+// here, so such a tune gets a list without its line.
+bool dataWithinTune(const std::vector<std::uint8_t>& tuneBytes) {
+    return tuneBytes.size() >= 8 && std::size_t{tuneBytes[6]} * 256 + tuneBytes[7] <= tuneBytes.size();
+}
+
 void writeLengthList(const std::vector<std::uint8_t>& tuneBytes, const std::string& length) {
-    SidTune tune(tuneBytes.data(), static_cast<std::uint_least32_t>(tuneBytes.size()));
     std::string list = "[Database]\n; fuzz\n";
+    if (!dataWithinTune(tuneBytes)) {
+        fuzz::writeFile(kLengths, reinterpret_cast<const std::uint8_t*>(list.data()), list.size());
+        return;
+    }
+    SidTune tune(tuneBytes.data(), static_cast<std::uint_least32_t>(tuneBytes.size()));
     if (tune.getStatus()) {
         char md5[SidTune::MD5_LENGTH + 1];
         list += std::string(tune.createMD5(md5)) + "=" + length + "\n";

@@ -191,4 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"Garbage", "\x01\x02 not a list\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A header whose data lies far past the end of the tune makes the library read there
+// (from its own copy of the tune) while it looks for the tune's line; where that read
+// lands depends on the heap, and a fuzzed run saw it fault.  The look-up gives no
+// length and leaves no process behind.
+TEST(SidSongLength, AHostileHeaderGivesNoLengthAndLeavesNothingRunning) {
+    testsupport::ScopedWorkDir dir;
+    testsupport::writeFile("Songlengths.md5", std::string("[Database]\n0123456789abcdef0123456789abcdef=0:30\n"));
+    std::vector<std::uint8_t> bytes(0x96, 0);
+    const std::uint8_t header[] = {'P', 'S', 'I', 'D', 0x00, 0x02, 0x65, 0x79, 0x79, 0x79, 0x79, 0x79,
+                                   0x79, 0xF9, 0x79, 0x50, 0x5C, 0x5C, 0x5C, 0x5C, 0x62, 0x36, 0x29};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    const std::set<int> before = childProcesses();
+    EXPECT_EQ(platform::SidBackend::songLengthMs(bytes, "Songlengths.md5"), 0u);
+    EXPECT_EQ(childProcesses(), before);
+}
+
 }  // namespace
