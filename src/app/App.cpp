@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/MainLoop.h"
+#include "app/ScreenPresenter.h"
 #include "platform/Window.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
@@ -9,10 +10,41 @@
 BITMAP* backBuffer = nullptr;
 std::atomic<std::int32_t> logicTicks{-1};
 
-void TickTimer() { logicTicks = logicTicks + 1; }
+namespace {
+// The graphics mode and the copy of each frame to the screen.
+std::unique_ptr<ScreenPresenter> presenter;
+}  // namespace
+
+void TickTimer() {
+    logicTicks.fetch_add(1);
+    logicTicks.notify_one();
+}
 END_OF_FUNCTION(TickTimer)
 
-bool InitSystem() {
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
+    line = CommandLine{};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        if (arg == "--scale" && i + 1 < argc) {
+            value = argv[++i];
+        } else if (arg.rfind("--scale=", 0) == 0) {
+            value = arg.substr(8);
+        } else {
+            error = arg == "--scale" ? "--scale needs a number from 1 to 8" : "unknown option: " + arg;
+            return false;
+        }
+        const bool digit = value.size() == 1 && value[0] >= '1' && value[0] <= '0' + ScreenPresenter::kMaxScale;
+        if (!digit) {
+            error = "--scale needs a number from 1 to 8, not \"" + value + "\"";
+            return false;
+        }
+        line.scale = value[0] - '0';
+    }
+    return true;
+}
+
+bool InitSystem(int windowScale) {
     if (allegro_init() != 0) return false;
     // A centred voice mixes at a quarter of full scale: the sounds of both fighters on
     // two animation steps in a row and one more, started within 20 ms, stay under full
@@ -26,41 +58,48 @@ bool InitSystem() {
     install_mouse();
     install_timer();
     set_color_depth(32);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 400, 0, 0) != 0 &&
-        set_gfx_mode(GFX_SAFE, 800, 600, 0, 0) != 0) {
+    int desktopW = 0, desktopH = 0;
+    if (get_desktop_resolution(&desktopW, &desktopH) != 0) desktopW = desktopH = 0;
+    presenter = std::make_unique<ScreenPresenter>(kPictureW, kPictureH, desktopW, desktopH, windowScale);
+    if (!presenter->openWindow()) {
+        presenter.reset();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
         return false;
     }
-    platform::setupWindow();
-    backBuffer = create_bitmap(SCREEN_W, SCREEN_H);
+    backBuffer = create_bitmap(kPictureW, kPictureH);
     set_palette(desktop_palette);
     LOCK_FUNCTION(TickTimer);
     install_int_ex(TickTimer, BPS_TO_TIMER(60));
     return true;
 }
 
+void CloseSystem() {
+    presenter.reset();
+    destroy_bitmap(backBuffer);
+    backBuffer = nullptr;
+}
+
 namespace {
 
-// The hourglass in the middle of the screen with the loading line over it; without
+// The hourglass in the middle of the picture with the loading line over it; without
 // the picture the line alone.
 void showLoadingScreen() {
+    const int w = backBuffer->w, h = backBuffer->h;
+    clear_to_color(backBuffer, makecol(0, 0, 0));
     const BitmapPtr hourglass(AssetLoader::loadBitmapFrom("data\\gfx.bin", "gfx\\hourglass.bmp"));
-    if (hourglass) {
-        blit(hourglass.get(), screen, 0, 0, SCREEN_W / 2 - hourglass->w / 2, SCREEN_H / 2 - hourglass->h / 2,
-             SCREEN_W, SCREEN_H);
-    }
-    textout_centre_ex(screen, font, "Loading and generating stuff ...", SCREEN_W / 2, SCREEN_H / 2,
-                      makecol(255, 255, 255), -1);
+    if (hourglass) blit(hourglass.get(), backBuffer, 0, 0, w / 2 - hourglass->w / 2, h / 2 - hourglass->h / 2, w, h);
+    textout_centre_ex(backBuffer, font, "Loading and generating stuff ...", w / 2, h / 2, makecol(255, 255, 255), -1);
+    presenter->present(backBuffer);
 }
 
 }  // namespace
 
-void RunGame() {
+bool RunGame() {
     showLoadingScreen();
-    Game game(backBuffer);
+    Game game(backBuffer, presenter.get());
     while (game.running) {
-        rest(1);
+        waitForTick(logicTicks);
         // The window's close button ends the run like "Quit".
         if (platform::closeRequested()) {
             game.running = false;
@@ -68,6 +107,7 @@ void RunGame() {
         }
         if (!runLoopPass(game, logicTicks)) break;
     }
+    return !game.displayLost;
 }
 
 namespace {
@@ -90,12 +130,15 @@ float creditsInset(int frame) {
     return inset;
 }
 
-// The credits picture zooms and fades in, waits briefly, and fades out.
+// The credits picture zooms and fades in, waits briefly, and fades out.  The zoom is
+// composed at the picture's size, so that it is scaled to the screen like a frame.
 void ShowCredits() {
     const BitmapPtr credits(AssetLoader::loadBitmapFrom("data\\gfx.bin", "gfx\\credits.bmp"));
-    if (!credits || !screen) return;
+    if (!credits || !presenter || !presenter->hasDisplay()) return;
+    const int w = backBuffer->w, h = backBuffer->h;
     const int black = makecol(0, 0, 0);
-    clear_to_color(screen, black);
+    const BitmapPtr shown(create_bitmap(w, h));
+    clear_to_color(shown.get(), black);
     for (int frame = 0; frame < kCreditsZoomFrames; ++frame) {
         const int level = 25 * frame;
         set_trans_blender(level, level, level, level);
@@ -103,15 +146,17 @@ void ShowCredits() {
         draw_trans_sprite(backBuffer, credits.get(), 0, 0);
         const float inset = creditsInset(frame);
         const int i = static_cast<int>(inset);
-        stretch_blit(backBuffer, screen, 0, 0, SCREEN_W, SCREEN_H, i, i, static_cast<int>(SCREEN_W - 2 * inset),
-                     static_cast<int>(SCREEN_H - 2 * inset));
+        stretch_blit(backBuffer, shown.get(), 0, 0, w, h, i, i, static_cast<int>(w - 2 * inset),
+                     static_cast<int>(h - 2 * inset));
+        presenter->present(shown.get());
     }
-    blit(credits.get(), screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    blit(credits.get(), shown.get(), 0, 0, 0, 0, w, h);
+    presenter->present(shown.get());
     waitForKeyOrTimeout();
     for (int level = 255; level >= 5; level -= 10) {
         set_trans_blender(level, level, level, level);
         clear_to_color(backBuffer, black);
         draw_trans_sprite(backBuffer, credits.get(), 0, 0);
-        blit(backBuffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        presenter->present(backBuffer);
     }
 }

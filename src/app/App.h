@@ -3,13 +3,32 @@
 // control of the program.
 #include <allegro.h>
 
-// The one memory bitmap in which every frame is composed; screen-sized, made by
-// InitSystem, destroyed by main at the very end.
+#include <string>
+
+// The game's picture: every frame is composed at this size, whatever the screen.
+constexpr int kPictureW = 640;
+constexpr int kPictureH = 400;
+
+// The one memory bitmap in which every frame is composed; kPictureW x kPictureH, made
+// by InitSystem, destroyed by CloseSystem at the very end.
 extern BITMAP* backBuffer;
 
-bool InitSystem();
-void RunGame();
+// What the command line asks for.  scale 0: the largest that fits the desktop.
+struct CommandLine {
+    int scale = 0;
+};
+constexpr const char* kUsage = "usage: kazeru [--scale N]   (N = 1 to 8: each game pixel an N x N block)\n";
+// False, with the reason in error, for anything but the options above.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
+
+// windowScale: as CommandLine::scale.
+bool InitSystem(int windowScale);
+// False when the display was lost during the run (a failed mode switch that could not
+// be undone): the program then ends with a failure code, without the credits.
+bool RunGame();
 void ShowCredits();
+// The display and the back buffer go, before Allegro shuts down at exit.
+void CloseSystem();
 
 // The credits zoom in over this many frames; the picture's margin on each side in
 // frame 0, 1, ...: 173, 156, ..., 3 pixels.

@@ -45,6 +45,7 @@ DirtyTiles::DirtyTiles(BITMAP* target_) : target(target_) {
     columns = (target->w + kTileSize - 1) / kTileSize;
     rows = (target->h + kTileSize - 1) / kTileSize;
     tiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 1);
+    changedTiles = tiles;
     install();
 }
 
@@ -58,12 +59,20 @@ void DirtyTiles::mark(int x, int y, int w, int h) {
     const int x2 = std::min(x + w, target->w), y2 = std::min(y + h, target->h);  // exclusive
     if (x1 >= x2 || y1 >= y2) return;
     for (int row = y1 / kTileSize; row <= (y2 - 1) / kTileSize; ++row) {
-        std::uint8_t* line = tiles.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-        std::fill(line + x1 / kTileSize, line + (x2 - 1) / kTileSize + 1, std::uint8_t{1});
+        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                                  static_cast<std::size_t>(x1 / kTileSize);
+        const std::size_t count = static_cast<std::size_t>((x2 - 1) / kTileSize - x1 / kTileSize + 1);
+        std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{1});
+        std::fill_n(changedTiles.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{1});
     }
 }
 
-void DirtyTiles::markAll() { std::fill(tiles.begin(), tiles.end(), std::uint8_t{1}); }
+void DirtyTiles::markAll() {
+    std::fill(tiles.begin(), tiles.end(), std::uint8_t{1});
+    std::fill(changedTiles.begin(), changedTiles.end(), std::uint8_t{1});
+}
+
+void DirtyTiles::takeChanged() { std::fill(changedTiles.begin(), changedTiles.end(), std::uint8_t{0}); }
 
 bool DirtyTiles::marked(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
@@ -75,15 +84,20 @@ void DirtyTiles::restore(const std::function<void(int x, int y, int w, int h)>& 
     // The copies themselves are not drawing to be noted.
     target->vtable = tracked.original;
     for (int row = 0; row < rows; ++row) {
-        std::uint8_t* line = tiles.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-        // Each run of marked tiles in a row is one copy.
+        const std::size_t offset = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+        std::uint8_t* line = tiles.data() + offset;
+        std::uint8_t* changedLine = changedTiles.data() + offset;
+        // Each run of marked tiles in a row is one copy, which changes those tiles.
         for (int column = 0; column < columns;) {
             if (!line[column]) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < columns && line[column]) line[column++] = 0;
+            while (column < columns && line[column]) {
+                changedLine[column] = 1;
+                line[column++] = 0;
+            }
             const int x = first * kTileSize, y = row * kTileSize;
             copy(x, y, std::min((column - first) * kTileSize, target->w - x), std::min(kTileSize, target->h - y));
         }

@@ -6,6 +6,10 @@
 // frame drew over it, instead of all of its 640 x 400 pixels.  Marks are
 // conservative: a call whose reach is not plain marks everything.  Allegro's
 // stretch_blit writes around the table: after one onto the tracked bitmap, markAll().
+//
+// A second set of marks gathers, for the copy to the screen, every tile whose pixels
+// may have changed since it was last taken: those drawn on and those the stage was
+// put back on.
 #include <allegro.h>
 
 #include <cstdint>
@@ -34,6 +38,11 @@ public:
     // The same from a bitmap as large as the target; without one, black.
     void restoreFrom(BITMAP* source);
 
+    // The tiles that may have changed since the last takeChanged (all of them at
+    // first), one byte per tile, row by row; then no tile is marked so.
+    const std::vector<std::uint8_t>& changed() const { return changedTiles; }
+    void takeChanged();
+
     // The tracked bitmap's table: its own entries, wrapped.  First member, so the
     // wrappers find their owner from the bitmap's vtable pointer.
     struct Table {
@@ -50,4 +59,5 @@ private:
     int columns = 0;
     int rows = 0;
     std::vector<std::uint8_t> tiles;
+    std::vector<std::uint8_t> changedTiles;
 };

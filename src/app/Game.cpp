@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "combat/PlayerControl.h"
+#include "platform/Message.h"
 #include "platform/Tick.h"
-#include "platform/Window.h"
 
 namespace {
 // The game's tune, loose in the data folder.
@@ -31,7 +32,8 @@ const std::int32_t kDemoMoves[] = {11, 11, 13, 8, 7, 2, 11, 11, 11};
 const std::int32_t kDemoFacings[] = {1, 1, 1, 0, 0, 0, 0, 0, 0};
 }  // namespace
 
-Game::Game(BITMAP* backBuffer_) : backBuffer(backBuffer_), drawnTiles(std::make_unique<DirtyTiles>(backBuffer_)) {
+Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
+    : backBuffer(backBuffer_), presenter(presenter_), drawnTiles(std::make_unique<DirtyTiles>(backBuffer_)) {
     // 1. Nothing pending, windowed until the settings say otherwise.
     demoMoves.clear();
     demoFacings.clear();
@@ -313,23 +315,19 @@ void Game::startDemo() {
     state = Demo;
 }
 
-// Sets the display in the wanted mode at its present size.  When that mode cannot be
-// had the other one is set again, so there is always a screen; returns the mode in use.
-bool Game::setDisplayMode(bool fullScreenMode) {
-    if (!screen) return fullScreenMode;
-    const int w = SCREEN_W;
-    const int h = SCREEN_H;
-    bool inUse = fullScreenMode;
-    if (set_gfx_mode(fullScreenMode ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) {
-        set_gfx_mode(fullScreenMode ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN, w, h, 0, 0);
-        inUse = !fullScreenMode;
-    }
-    platform::setupWindow();
-    return inUse;
-}
-
+// A switch that fails keeps the mode in use, and the flag and the tick say so.  When
+// not even that mode can be set again there is no display left: the run ends.
 void Game::setFullScreen(bool on) {
-    fullScreen = setDisplayMode(on);
+    if (presenter) {
+        presenter->setFullScreen(on);
+        if (!presenter->hasDisplay()) {
+            platform::showMessage(std::string("Unable to set any graphic mode\n") + allegro_error + "\n");
+            displayLost = true;
+            running = false;
+            return;
+        }
+    }
+    fullScreen = presenter ? presenter->fullScreen() : on;
     settings->fullScreen = fullScreen ? 1 : 0;
     tickItem(11, fullScreen);
 }

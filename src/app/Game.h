@@ -10,6 +10,7 @@
 
 #include "app/DirtyTiles.h"
 #include "app/GameState.h"
+#include "app/ScreenPresenter.h"
 #include "app/Settings.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundBank.h"
@@ -32,7 +33,9 @@
 
 class Game {
 public:
-    explicit Game(BITMAP* backBuffer);
+    // presenter: shows the frames and owns the graphics mode; without one (tests, no
+    // display) frames stay in the back buffer and full screen is only a flag.
+    explicit Game(BITMAP* backBuffer, ScreenPresenter* presenter = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -70,6 +73,9 @@ public:
     std::uint32_t animationPeriodMs = Settings::kDefaultPeriodMs;
     bool running = false;
     bool needsRedraw = false;
+    // Set when not even the mode in use could be set again after a failed switch: the
+    // run ends and the program exits with a failure code.
+    bool displayLost = false;
     GameState state = IntroFadeIn;
     std::unique_ptr<BloodEffect> blood;
     std::unique_ptr<HighScoreTable> highScores;
@@ -94,6 +100,7 @@ public:
     // The rules of the bout, applied to the two fighters and their boards.
     std::unique_ptr<Referee> referee;
     BITMAP* backBuffer = nullptr;
+    ScreenPresenter* presenter = nullptr;
     BitmapPtr background;
     BitmapPtr fistPicture;
     // Every stage frame starts from the stage: the stage picture with the scene
@@ -120,7 +127,6 @@ private:
     void leaveTitle();
     std::unique_ptr<Anim> loadLoopingAnim(const char* pattern, int count);
     void loadSounds();
-    bool setDisplayMode(bool fullScreenMode);
 
     // The bout (GameBout.cpp): fighters and referee, the bout's animation step, the
     // referee's verdict, the fighters' layer of the frame.

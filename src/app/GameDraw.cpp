@@ -31,8 +31,10 @@ void Game::draw() {
         drawNameEntryFrame();
         break;
     }
-    // The whole frame reaches the screen in one copy, so it never shows half drawn.
-    if (screen) blit(backBuffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    // The finished frame reaches the screen, so it never shows half drawn: only the
+    // tiles drawn on or put back since the last frame can differ from it.
+    if (presenter) presenter->present(backBuffer, &drawnTiles->changed());
+    drawnTiles->takeChanged();
     needsRedraw = false;
 }
 
@@ -150,7 +152,7 @@ void Game::drawKnockoutStars(std::int32_t x, std::int32_t y) {
 void Game::drawMenuAndPointer() {
     if (!menuBar->open) return;
     menuBar->draw();
-    if (mouseCursor) draw_sprite(backBuffer, mouseCursor.get(), mouse_x, mouse_y);
+    if (mouseCursor) draw_sprite(backBuffer, mouseCursor.get(), menuBar->pointer.x, menuBar->pointer.y);
 }
 
 void Game::drawDemoFrame() {

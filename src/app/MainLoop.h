@@ -8,10 +8,17 @@
 // Pending logic steps; rests at -1, the loop runs a step whenever it is 0 or more.
 extern std::atomic<std::int32_t> logicTicks;
 
-// The timer callback: one more pending step.  Nothing else.
+// The timer callback: one more pending step, in one atomic addition (the loop may be
+// taking a step away at the same moment), and a wake-up for the loop waiting on it.
 void TickTimer();
 
-// One pass of the loop after its rest(1): the logic steps, then the frame.  Works on
+// Blocks until a step is pending (ticks is 0 or more).  The loop sleeps here between
+// timer ticks instead of waking every millisecond to look.
+inline void waitForTick(std::atomic<std::int32_t>& ticks) {
+    for (std::int32_t seen = ticks.load(); seen < 0; seen = ticks.load()) ticks.wait(seen);
+}
+
+// One pass of the loop after waitForTick: the logic steps, then the frame.  Works on
 // anything with update(), draw() and the flags running and needsRedraw, so that a
 // test can count steps and frames.  Returns false when the loop must end (running
 // went false); in that case nothing is drawn.

@@ -1,11 +1,20 @@
 // The program's entry point: bring up Allegro and the display, play, show the credits.
+#include <cstdio>
+#include <string>
+
 #include "app/App.h"
 
-int main(int /*argc*/, char** /*argv*/) {
-    if (!InitSystem()) return 1;
-    RunGame();
-    ShowCredits();
-    destroy_bitmap(backBuffer);
-    return 0;
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (!parseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "kazeru: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (!InitSystem(options.scale)) return 1;
+    const bool displayKept = RunGame();
+    if (displayKept) ShowCredits();
+    CloseSystem();
+    return displayKept ? 0 : 1;
 }
 END_OF_MAIN()

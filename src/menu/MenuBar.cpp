@@ -56,6 +56,7 @@ void MenuBar::selectRadio(const MenuItem* item) {
 }
 
 void MenuBar::draw() {
+    pointer = platform::pointer();
     rectfill(target, 0, 0, target->w, height, face);
     std::int32_t x = 0;
     for (const auto& header : menus) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu/MenuItem.h"
+#include "platform/Pointer.h"
 #include "resources/AllegroPtr.h"
 
 class AssetLoader;
@@ -48,6 +49,8 @@ public:
     bool open = true;
     MenuItem* chosen = nullptr;
     std::vector<std::unique_ptr<MenuItem>> menus;
+    // The mouse in game pixels, read once at the start of each draw for all items.
+    platform::PointerState pointer;
 
 private:
     std::uint32_t lastToggleTime = 0;

@@ -24,12 +24,13 @@ MenuItem* MenuItem::addItem(const std::string& text_, std::int32_t id_, bool che
 }
 
 bool MenuItem::isHovered() const {
-    return x <= mouse_x && mouse_x < x + width && y <= mouse_y && mouse_y < y + height;
+    const platform::PointerState& at = bar->pointer;
+    return x <= at.x && at.x < x + width && y <= at.y && at.y < y + height;
 }
 
 void MenuItem::drawAndHandle() {
     const bool hover = isHovered();
-    const bool buttonDown = (mouse_b & 1) != 0;
+    const bool buttonDown = bar->pointer.leftDown;
     if (hover) {
         // Hovering a header takes the list away from every other header.
         if (!parent) bar->closeOthers(this);

@@ -108,6 +108,34 @@ TEST(DirtyTiles, EveryChangeLiesInAMarkedTileAndRestoringGivesTheStageBack) {
     }
 }
 
+// For the copy to the screen: between two takes, every pixel that changed lies in a
+// tile marked changed, whether it was drawn on or had the stage put back.
+TEST(DirtyTiles, ChangedTilesCoverWhatWasDrawnAndWhatWasPutBack) {
+    const BitmapPtr stage = stagePicture();
+    const BitmapPtr sprite = spritePicture();
+    for (const DrawCase& c : drawCases()) {
+        SCOPED_TRACE(c.label);
+        const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
+        DirtyTiles tiles(target.get());
+        tiles.restoreFrom(stage.get());
+        c.draw(target.get(), sprite.get());  // the last frame
+        tiles.takeChanged();
+        const BitmapPtr shown(create_bitmap_ex(32, stage->w, stage->h));
+        blit(target.get(), shown.get(), 0, 0, 0, 0, stage->w, stage->h);
+
+        tiles.restoreFrom(stage.get());  // this frame: the stage back, a sprite elsewhere
+        draw_sprite(target.get(), sprite.get(), 131, 77);
+        for (int y = 0; y < stage->h; ++y)
+            for (int x = 0; x < stage->w; ++x) {
+                if (getpixel(target.get(), x, y) == getpixel(shown.get(), x, y)) continue;
+                const std::size_t i = static_cast<std::size_t>(y / DirtyTiles::kTileSize * 10 + x / DirtyTiles::kTileSize);
+                ASSERT_TRUE(tiles.changed()[i]) << x << "," << y;
+            }
+        tiles.takeChanged();
+        for (const std::uint8_t t : tiles.changed()) EXPECT_EQ(t, 0);
+    }
+}
+
 // Only what a call can reach is marked: a small sprite marks the tiles it overlaps.
 TEST(DirtyTiles, MarksOnlyTheTilesACallOverlaps) {
     const BitmapPtr target(create_bitmap_ex(32, 160, 100));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "app/MainLoop.h"
 
 namespace {
@@ -75,6 +78,34 @@ TEST(LoopPass, TimerCallbackAddsOnePendingStep) {
     logicTicks = -1;
     TickTimer();
     EXPECT_EQ(logicTicks.load(), 0);
+    logicTicks = -1;
+}
+
+// The loop takes steps away while the timer adds them: no tick may be lost, even when
+// ticks come from several threads at once.
+TEST(LoopPass, TimerTicksAreNeverLost) {
+    logicTicks = -1;
+    std::vector<std::thread> timers;
+    for (int t = 0; t < 4; ++t)
+        timers.emplace_back([] {
+            for (int i = 0; i < 100000; ++i) TickTimer();
+        });
+    for (std::thread& t : timers) t.join();
+    EXPECT_EQ(logicTicks.load(), 400000 - 1);
+    logicTicks = -1;
+}
+
+TEST(LoopPass, WaitingForATickReturnsOnceOneIsPending) {
+    logicTicks = 2;
+    waitForTick(logicTicks);  // one is pending already: no wait
+    logicTicks = -1;
+    std::thread timer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        TickTimer();
+    });
+    waitForTick(logicTicks);
+    EXPECT_EQ(logicTicks.load(), 0);
+    timer.join();
     logicTicks = -1;
 }
 

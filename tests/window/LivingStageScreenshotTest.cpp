@@ -38,7 +38,8 @@ protected:
         FakeClock::now = 1000;
         FakeClock::install();
         clearKeys();
-        game = std::make_unique<Game>(buffer.get());
+        ASSERT_TRUE(presenter.openWindow()) << allegro_error;
+        game = std::make_unique<Game>(buffer.get(), &presenter);
     }
     void TearDown() override {
         game.reset();
@@ -56,7 +57,8 @@ protected:
 
     testsupport::ScopedWorkDir dir{true};
     platform::MessageRecorder messages;
-    BitmapPtr buffer{create_bitmap(SCREEN_W, SCREEN_H)};
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    ScreenPresenter presenter{640, 400, 0, 0, 1};  // the 640 x 400 window, unscaled
     std::unique_ptr<Game> game;
 };
 

@@ -1,0 +1,196 @@
+#include "app/ScreenPresenter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Window.h"
+
+std::vector<PixelRect> mergeTiles(const std::vector<std::uint8_t>& tiles, int columns, int rows, int tileSize,
+                                  int width, int height) {
+    std::vector<PixelRect> rects;
+    std::vector<std::uint8_t> left = tiles;
+    auto at = [&](int column, int row) -> std::uint8_t& {
+        return left[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                    static_cast<std::size_t>(column)];
+    };
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!at(column, row)) continue;
+            int end = column;
+            while (end < columns && at(end, row)) at(end++, row) = 0;
+            // Down over the rows that have this whole run marked too.
+            int bottom = row + 1;
+            for (; bottom < rows; ++bottom) {
+                bool whole = true;
+                for (int c = column; c < end && whole; ++c) whole = at(c, bottom) != 0;
+                if (!whole) break;
+                for (int c = column; c < end; ++c) at(c, bottom) = 0;
+            }
+            PixelRect rect{column * tileSize, row * tileSize, (end - column) * tileSize, (bottom - row) * tileSize};
+            rect.w = std::min(rect.w, width - rect.x);
+            rect.h = std::min(rect.h, height - rect.y);
+            if (rect.w > 0 && rect.h > 0) rects.push_back(rect);
+            column = end;
+        }
+    }
+    return rects;
+}
+
+namespace {
+
+// One row of 32-bit pixels with every pixel repeated S times.
+template <int S>
+void widenRow(const std::uint32_t* from, int count, std::uint32_t* to) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t c = from[i];
+        for (int k = 0; k < S; ++k) *to++ = c;
+    }
+}
+
+void widenRow(const std::uint32_t* from, int count, int scale, std::uint32_t* to) {
+    switch (scale) {
+    case 2: widenRow<2>(from, count, to); break;
+    case 3: widenRow<3>(from, count, to); break;
+    case 4: widenRow<4>(from, count, to); break;
+    case 5: widenRow<5>(from, count, to); break;
+    case 6: widenRow<6>(from, count, to); break;
+    case 7: widenRow<7>(from, count, to); break;
+    default: widenRow<8>(from, count, to); break;
+    }
+}
+
+std::uint32_t* row32(BITMAP* b, int y) { return reinterpret_cast<std::uint32_t*>(b->line[y]); }
+
+}  // namespace
+
+int ScreenPresenter::windowScaleFor(int desktopW, int desktopH, int pictureW, int pictureH) {
+    return fitScaleFor(desktopW - kDesktopRoomW, desktopH - kDesktopRoomH, pictureW, pictureH);
+}
+
+int ScreenPresenter::fitScaleFor(int w, int h, int pictureW, int pictureH) {
+    int s = kMaxScale;
+    while (s > 1 && (pictureW * s > w || pictureH * s > h)) --s;
+    return s;
+}
+
+int ScreenPresenter::allegroSetMode(int card, int w, int h) { return set_gfx_mode(card, w, h, 0, 0); }
+
+ScreenPresenter::ScreenPresenter(int pictureW_, int pictureH_, int desktopW_, int desktopH_, int windowScale,
+                                 ModeSetter setMode_)
+    : pictureW(pictureW_),
+      pictureH(pictureH_),
+      desktopW(desktopW_ > 0 ? desktopW_ : pictureW_),
+      desktopH(desktopH_ > 0 ? desktopH_ : pictureH_),
+      setMode(setMode_),
+      columns((pictureW_ + kTileSize - 1) / kTileSize),
+      rows((pictureH_ + kTileSize - 1) / kTileSize),
+      scale(windowScale > 0 ? std::min(windowScale, kMaxScale)
+                            : windowScaleFor(desktopW_, desktopH_, pictureW_, pictureH_)),
+      shown(create_bitmap_ex(32, pictureW_, pictureH_)) {}
+
+// The pointer is no longer on a picture of this presenter.
+ScreenPresenter::~ScreenPresenter() { platform::setPicturePlacement({}); }
+
+bool ScreenPresenter::openWindow() {
+    const ModeRequest scaled{GFX_AUTODETECT_WINDOWED, pictureW * scale, pictureH * scale};
+    if (trySet(Mode::Window, scaled)) return true;
+    if (scale > 1 && trySet(Mode::Window, {GFX_AUTODETECT_WINDOWED, pictureW, pictureH})) return true;
+    return trySet(Mode::Window, {GFX_SAFE, 800, 600});
+}
+
+bool ScreenPresenter::setFullScreen(bool on) {
+    if (mode == Mode::Off) return false;
+    if (on == fullScreen()) return true;
+    const ModeRequest whole{GFX_AUTODETECT_FULLSCREEN, desktopW, desktopH};
+    const Mode old = mode;
+    const ModeRequest oldRequest = old == Mode::FullScreen ? whole : window;
+    if (on ? trySet(Mode::FullScreen, whole) : trySet(Mode::Window, window)) return true;
+    if (!trySet(old, oldRequest)) lose();
+    return false;
+}
+
+bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
+    if (setMode(request.card, request.w, request.h) != 0) {
+        lose();  // Allegro drops the old mode before it tries the new one
+        return false;
+    }
+    mode = wanted;
+    if (wanted == Mode::Window) window = request;
+    const int w = screen ? SCREEN_W : request.w;
+    const int h = screen ? SCREEN_H : request.h;
+    const int s = fitScaleFor(w, h, pictureW, pictureH);
+    picture = {s, (w - pictureW * s) / 2, (h - pictureH * s) / 2, pictureW, pictureH};
+    platform::setPicturePlacement(picture);
+    band.reset(s > 1 ? create_bitmap_ex(32, pictureW * s, kTileSize * s) : nullptr);
+    shownValid = false;
+    if (screen) {
+        platform::setupWindow();
+        clear_to_color(screen, makecol(0, 0, 0));
+    }
+    return true;
+}
+
+void ScreenPresenter::lose() {
+    mode = Mode::Off;
+    shownValid = false;
+    band.reset();
+    picture = {};
+    platform::setPicturePlacement(picture);
+}
+
+void ScreenPresenter::present(BITMAP* frame, const std::vector<std::uint8_t>* mayHaveChanged) {
+    if (mode == Mode::Off || !screen || !frame || !shown) return;
+    if (frame->w < pictureW || frame->h < pictureH || bitmap_color_depth(frame) != 32) return;
+    const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    if (mayHaveChanged && mayHaveChanged->size() != count) mayHaveChanged = nullptr;
+    sendTiles.assign(count, 0);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                                  static_cast<std::size_t>(column);
+            if (shownValid && mayHaveChanged && !(*mayHaveChanged)[i]) continue;
+            if (shownValid && !tileDiffers(frame, column, row)) continue;
+            keepTile(frame, column, row);
+            sendTiles[i] = 1;
+        }
+    }
+    shownValid = true;
+    for (const PixelRect& rect : mergeTiles(sendTiles, columns, rows, kTileSize, pictureW, pictureH)) send(frame, rect);
+}
+
+bool ScreenPresenter::tileDiffers(BITMAP* frame, int column, int row) const {
+    const int x = column * kTileSize, y = row * kTileSize;
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(std::min(kTileSize, pictureW - x));
+    for (int py = y; py < std::min(y + kTileSize, pictureH); ++py) {
+        if (std::memcmp(row32(frame, py) + x, row32(shown.get(), py) + x, bytes) != 0) return true;
+    }
+    return false;
+}
+
+void ScreenPresenter::keepTile(BITMAP* frame, int column, int row) {
+    const int x = column * kTileSize, y = row * kTileSize;
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(std::min(kTileSize, pictureW - x));
+    for (int py = y; py < std::min(y + kTileSize, pictureH); ++py) {
+        std::memcpy(row32(shown.get(), py) + x, row32(frame, py) + x, bytes);
+    }
+}
+
+// One rectangle of the picture onto the screen, at the picture's scale: scaled up a
+// band of tile rows at a time, each band one copy to the screen.
+void ScreenPresenter::send(BITMAP* frame, const PixelRect& rect) {
+    const int s = picture.scale;
+    if (s == 1) {
+        blit(frame, screen, rect.x, rect.y, picture.left + rect.x, picture.top + rect.y, rect.w, rect.h);
+        return;
+    }
+    const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(rect.w * s);
+    for (int y = rect.y; y < rect.y + rect.h; y += kTileSize) {
+        const int h = std::min(kTileSize, rect.y + rect.h - y);
+        for (int i = 0; i < h; ++i) {
+            std::uint32_t* const wide = row32(band.get(), i * s);
+            widenRow(row32(frame, y + i) + rect.x, rect.w, s, wide);
+            for (int k = 1; k < s; ++k) std::memcpy(row32(band.get(), i * s + k), wide, rowBytes);
+        }
+        blit(band.get(), screen, 0, 0, picture.left + rect.x * s, picture.top + y * s, rect.w * s, h * s);
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The last step of every frame.  The game composes 640 x 400 pictures; this shows
+// them with each game pixel as an N x N block of screen pixels, never smoothed: in a
+// window of 640N x 400N, or full screen over the whole desktop at the desktop's own
+// resolution (no video mode change), the picture at the largest scale that fits,
+// centred in black.  It owns the graphics mode, the scale, where the picture lies on
+// the screen (which the pointer follows) and the copy to the screen.
+//
+// A frame sends the X server only what changed: of the tiles the caller says may
+// have changed, those that differ from the picture on the screen, merged with their
+// neighbours into few rectangles and scaled up by a copy of its own (Allegro's
+// stretch_blit of whole frames costs more than twice a plain blit).
+#include <allegro.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Pointer.h"
+#include "resources/AllegroPtr.h"
+
+// A rectangle of pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// The marked tiles of a grid (one byte per tile, row by row, nonzero = marked) as few
+// rectangles of pixels: each run of marked tiles in a row, grown down over the rows
+// below that have the same tiles marked.  Clipped to the picture's width x height.
+std::vector<PixelRect> mergeTiles(const std::vector<std::uint8_t>& tiles, int columns, int rows, int tileSize,
+                                  int width, int height);
+
+class ScreenPresenter {
+public:
+    static constexpr int kTileSize = 16;
+    static constexpr int kMaxScale = 8;
+    // Room left on the desktop around the window for panels, docks and the title bar.
+    static constexpr int kDesktopRoomW = 80;
+    static constexpr int kDesktopRoomH = 96;
+
+    // The largest scale of 1 to 8 whose window, with room for panels and the title
+    // bar, fits a desktop of desktopW x desktopH; 1 when none does.
+    static int windowScaleFor(int desktopW, int desktopH, int pictureW, int pictureH);
+    // The largest scale of 1 to 8 at which the picture fits a screen of w x h; 1 when
+    // none does.
+    static int fitScaleFor(int w, int h, int pictureW, int pictureH);
+
+    // Sets a graphics mode and returns 0 when it is in use, as set_gfx_mode does.
+    // Tests put a function of their own in its place.
+    using ModeSetter = int (*)(int card, int w, int h);
+    static int allegroSetMode(int card, int w, int h);
+
+    // Pictures of pictureW x pictureH for a desktop of desktopW x desktopH (0 x 0 when
+    // unknown).  windowScale 0 chooses the scale for the desktop.  No mode is set yet.
+    ScreenPresenter(int pictureW, int pictureH, int desktopW, int desktopH, int windowScale,
+                    ModeSetter setMode = allegroSetMode);
+    ~ScreenPresenter();
+    ScreenPresenter(const ScreenPresenter&) = delete;
+    ScreenPresenter& operator=(const ScreenPresenter&) = delete;
+
+    // The window at the presenter's scale; failing that, the 640 x 400 window; failing
+    // that, Allegro's safe mode (the picture centred on it).  False when no mode could
+    // be set at all.
+    bool openWindow();
+    // Full screen, or back to the window.  A mode that cannot be set leaves the one in
+    // use: it is set again, and hasDisplay() is false only when even that fails.
+    // Returns whether the wanted mode is in use; asking for the mode in use changes
+    // nothing.
+    bool setFullScreen(bool on);
+
+    bool fullScreen() const { return mode == Mode::FullScreen; }
+    bool hasDisplay() const { return mode != Mode::Off; }
+    int windowScale() const { return scale; }
+    const platform::PicturePlacement& placement() const { return picture; }
+
+    // Shows frame, a 32-bit picture of the presenter's size.  mayHaveChanged marks the
+    // 16 x 16 tiles (as DirtyTiles counts them) that may differ from the last frame
+    // shown; null means any of them.  The screen then shows exactly frame.
+    void present(BITMAP* frame, const std::vector<std::uint8_t>* mayHaveChanged = nullptr);
+
+private:
+    enum class Mode { Off, Window, FullScreen };
+    struct ModeRequest {
+        int card = 0;
+        int w = 0;
+        int h = 0;
+    };
+
+    bool trySet(Mode wanted, const ModeRequest& request);
+    void lose();
+    bool tileDiffers(BITMAP* frame, int column, int row) const;
+    void keepTile(BITMAP* frame, int column, int row);
+    void send(BITMAP* frame, const PixelRect& rect);
+
+    const int pictureW;
+    const int pictureH;
+    const int desktopW;
+    const int desktopH;
+    const ModeSetter setMode;
+    const int columns;
+    const int rows;
+    int scale = 1;
+
+    Mode mode = Mode::Off;
+    ModeRequest window;  // the window as last set (the safe mode when it came to that)
+    platform::PicturePlacement picture;
+    // What the screen shows, at the picture's size; stale after a mode change.
+    BitmapPtr shown;
+    bool shownValid = false;
+    // A band of tile rows at the screen's scale, where changed rectangles are scaled
+    // up before they are copied to the screen.
+    BitmapPtr band;
+    std::vector<std::uint8_t> sendTiles;
+};
