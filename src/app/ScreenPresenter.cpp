@@ -86,7 +86,7 @@ ScreenPresenter::ScreenPresenter(int pictureW_, int pictureH_, int desktopW_, in
       rows((pictureH_ + kTileSize - 1) / kTileSize),
       scale(windowScale > 0 ? std::min(windowScale, kMaxScale)
                             : windowScaleFor(desktopW_, desktopH_, pictureW_, pictureH_)),
-      shown(create_bitmap_ex(32, pictureW_, pictureH_)) {}
+      shown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * kTileSize * kTileSize) {}
 
 // The pointer is no longer on a picture of this presenter.
 ScreenPresenter::~ScreenPresenter() { platform::setPicturePlacement({}); }
@@ -139,7 +139,7 @@ void ScreenPresenter::lose() {
 }
 
 void ScreenPresenter::present(BITMAP* frame, const std::vector<std::uint8_t>* mayHaveChanged) {
-    if (mode == Mode::Off || !screen || !frame || !shown) return;
+    if (mode == Mode::Off || !screen || !frame) return;
     if (frame->w < pictureW || frame->h < pictureH || bitmap_color_depth(frame) != 32) return;
     const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     if (mayHaveChanged && mayHaveChanged->size() != count) mayHaveChanged = nullptr;
@@ -149,30 +149,33 @@ void ScreenPresenter::present(BITMAP* frame, const std::vector<std::uint8_t>* ma
             const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                                   static_cast<std::size_t>(column);
             if (shownValid && mayHaveChanged && !(*mayHaveChanged)[i]) continue;
-            if (shownValid && !tileDiffers(frame, column, row)) continue;
-            keepTile(frame, column, row);
-            sendTiles[i] = 1;
+            sendTiles[i] = takeTile(frame, column, row, shownValid);
         }
     }
     shownValid = true;
     for (const PixelRect& rect : mergeTiles(sendTiles, columns, rows, kTileSize, pictureW, pictureH)) send(frame, rect);
 }
 
-bool ScreenPresenter::tileDiffers(BITMAP* frame, int column, int row) const {
+// What the screen shows is kept tile by tile, each tile's pixels one after the other,
+// so that comparing a tile reads its copy in one sweep.  Compared without a call per
+// row and without an early way out: a tile is only 256 pixels.
+bool ScreenPresenter::takeTile(BITMAP* frame, int column, int row, bool compare) {
     const int x = column * kTileSize, y = row * kTileSize;
-    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(std::min(kTileSize, pictureW - x));
-    for (int py = y; py < std::min(y + kTileSize, pictureH); ++py) {
-        if (std::memcmp(row32(frame, py) + x, row32(shown.get(), py) + x, bytes) != 0) return true;
+    const int w = std::min(kTileSize, pictureW - x);
+    const int h = std::min(kTileSize, pictureH - y);
+    std::uint32_t* const kept = shown.data() + static_cast<std::size_t>(row * columns + column) * kTileSize * kTileSize;
+    if (compare) {
+        std::uint32_t differ = 0;
+        for (int py = 0; py < h; ++py) {
+            const std::uint32_t* a = row32(frame, y + py) + x;
+            const std::uint32_t* b = kept + py * kTileSize;
+            for (int i = 0; i < w; ++i) differ |= a[i] ^ b[i];
+        }
+        if (differ == 0) return false;
     }
-    return false;
-}
-
-void ScreenPresenter::keepTile(BITMAP* frame, int column, int row) {
-    const int x = column * kTileSize, y = row * kTileSize;
-    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(std::min(kTileSize, pictureW - x));
-    for (int py = y; py < std::min(y + kTileSize, pictureH); ++py) {
-        std::memcpy(row32(shown.get(), py) + x, row32(frame, py) + x, bytes);
-    }
+    for (int py = 0; py < h; ++py)
+        std::memcpy(kept + py * kTileSize, row32(frame, y + py) + x, sizeof(std::uint32_t) * static_cast<std::size_t>(w));
+    return true;
 }
 
 // One rectangle of the picture onto the screen, at the picture's scale: scaled up a

@@ -90,8 +90,7 @@ private:
 
     bool trySet(Mode wanted, const ModeRequest& request);
     void lose();
-    bool tileDiffers(BITMAP* frame, int column, int row) const;
-    void keepTile(BITMAP* frame, int column, int row);
+    bool takeTile(BITMAP* frame, int column, int row, bool compare);
     void send(BITMAP* frame, const PixelRect& rect);
 
     const int pictureW;
@@ -106,8 +105,8 @@ private:
     Mode mode = Mode::Off;
     ModeRequest window;  // the window as last set (the safe mode when it came to that)
     platform::PicturePlacement picture;
-    // What the screen shows, at the picture's size; stale after a mode change.
-    BitmapPtr shown;
+    // What the screen shows, tile after tile; stale after a mode change.
+    std::vector<std::uint32_t> shown;
     bool shownValid = false;
     // A band of tile rows at the screen's scale, where changed rectangles are scaled
     // up before they are copied to the screen.
