@@ -23,12 +23,13 @@ make_workdir() {
   link_data "$WORK_DIR"
 }
 
-# Starts the game in WORK_DIR; sets GAME_PID.  The game runs with an empty PATH, so
-# that Allegro finds no xmessage: a message box then prints on stdout instead of
-# blocking the run (the messages are checked there).  GAME_HOME, when set, is its HOME.
+# Starts the game in WORK_DIR with the options given; sets GAME_PID.  The game runs
+# with an empty PATH, so that Allegro finds no xmessage: a message box then prints on
+# stdout instead of blocking the run (the messages are checked there).  GAME_HOME,
+# when set, is its HOME.
 start_game() {
   mkdir -p "$WORK_DIR/no-programs"
-  ( cd "$WORK_DIR" && exec env PATH="$WORK_DIR/no-programs" ${GAME_HOME:+HOME="$GAME_HOME"} "$KAZERU_BIN" \
+  ( cd "$WORK_DIR" && exec env PATH="$WORK_DIR/no-programs" ${GAME_HOME:+HOME="$GAME_HOME"} "$KAZERU_BIN" "$@" \
       >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" ) &
   GAME_PID=$!
 }
@@ -76,7 +77,24 @@ wait_for_exit() {
 cleanup_game() {
   if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
   if [ -n "${WORK_DIR:-}" ]; then rm -rf "$WORK_DIR"; fi
+  if [ -n "${OWN_XVFB_PID:-}" ]; then kill "$OWN_XVFB_PID" 2>/dev/null || true; fi
   return 0
+}
+
+# The rest of the script runs on an Xvfb of its own with a desktop of $1 (WxH); it
+# ends with the script (cleanup_game).
+use_own_display() {
+  local n
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    OWN_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    kill "$OWN_XVFB_PID" 2>/dev/null || true
+    OWN_XVFB_PID=""
+  done
+  fail "no Xvfb with a $1 desktop"
 }
 
 # Number of pixels of exactly R,G,B in the W x H rectangle at X,Y of a screenshot.
