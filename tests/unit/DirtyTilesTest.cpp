@@ -90,6 +90,20 @@ int markedCount(const DirtyTiles& tiles, int columns, int rows) {
     return n;
 }
 
+// The first pixel that differs from the last frame shown and lies in no tile marked
+// changed, as "x,y"; empty when there is none.
+std::string firstUnnotedChange(BITMAP* drawn, BITMAP* shown, const DirtyTiles& tiles) {
+    for (int y = 0; y < drawn->h; ++y)
+        for (int x = 0; x < drawn->w; ++x) {
+            if (getpixel(drawn, x, y) == getpixel(shown, x, y)) continue;
+            const std::size_t i = static_cast<std::size_t>(y / DirtyTiles::kTileSize * 10 + x / DirtyTiles::kTileSize);
+            if (!tiles.changed()[i]) return std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
+
+// Also, for the copy to the screen: between two takes every pixel that changed lies
+// in a tile marked changed, whether it was drawn on or had the stage put back.
 TEST(DirtyTiles, EveryChangeLiesInAMarkedTileAndRestoringGivesTheStageBack) {
     const BitmapPtr stage = stagePicture();
     const BitmapPtr sprite = spritePicture();
@@ -103,34 +117,15 @@ TEST(DirtyTiles, EveryChangeLiesInAMarkedTileAndRestoringGivesTheStageBack) {
 
         c.draw(target.get(), sprite.get());
         EXPECT_EQ(firstUnmarkedChange(target.get(), stage.get(), tiles), "");
-        tiles.restoreFrom(stage.get());
-        EXPECT_TRUE(samePixels(target.get(), stage.get()));
-    }
-}
-
-// For the copy to the screen: between two takes, every pixel that changed lies in a
-// tile marked changed, whether it was drawn on or had the stage put back.
-TEST(DirtyTiles, ChangedTilesCoverWhatWasDrawnAndWhatWasPutBack) {
-    const BitmapPtr stage = stagePicture();
-    const BitmapPtr sprite = spritePicture();
-    for (const DrawCase& c : drawCases()) {
-        SCOPED_TRACE(c.label);
-        const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
-        DirtyTiles tiles(target.get());
-        tiles.restoreFrom(stage.get());
-        c.draw(target.get(), sprite.get());  // the last frame
-        tiles.takeChanged();
+        tiles.takeChanged();  // this frame is shown
         const BitmapPtr shown(create_bitmap_ex(32, stage->w, stage->h));
         blit(target.get(), shown.get(), 0, 0, 0, 0, stage->w, stage->h);
 
-        tiles.restoreFrom(stage.get());  // this frame: the stage back, a sprite elsewhere
+        tiles.restoreFrom(stage.get());
+        EXPECT_TRUE(samePixels(target.get(), stage.get()));
+        EXPECT_EQ(firstUnnotedChange(target.get(), shown.get(), tiles), "");
         draw_sprite(target.get(), sprite.get(), 131, 77);
-        for (int y = 0; y < stage->h; ++y)
-            for (int x = 0; x < stage->w; ++x) {
-                if (getpixel(target.get(), x, y) == getpixel(shown.get(), x, y)) continue;
-                const std::size_t i = static_cast<std::size_t>(y / DirtyTiles::kTileSize * 10 + x / DirtyTiles::kTileSize);
-                ASSERT_TRUE(tiles.changed()[i]) << x << "," << y;
-            }
+        EXPECT_EQ(firstUnnotedChange(target.get(), shown.get(), tiles), "");
         tiles.takeChanged();
         for (const std::uint8_t t : tiles.changed()) EXPECT_EQ(t, 0);
     }
