@@ -26,37 +26,36 @@ const int kKeys[] = {KEY_RIGHT, KEY_A, KEY_Q, KEY_W, KEY_LEFT, KEY_S, KEY_X, KEY
 class BusyBout {
 public:
     explicit BusyBout(BITMAP* buffer) : game(std::make_unique<Game>(buffer)) {
-        game->settings->bloodyGore = 1;
+        game->settings().bloodyGore = 1;
         game->startBout(true);
         // Past the opening salute.
         for (int i = 0; i < 60; ++i) step();
-        game->menuBar->open = true;
-        if (!game->menuBar->menus.empty()) game->menuBar->menus.front()->open = true;
-    }
-    ~BusyBout() {
-        for (int k : kKeys) key[k] = 0;
+        MenuBar& bar = game->menu();
+        bar.open = true;
+        if (!bar.menus.empty()) bar.menus.front()->open = true;
     }
 
     // One logic step that is also an animation step (the costly kind), the keys
     // changing every eight, with blood and popups kept coming.
     void step() {
-        FakeClock::now += game->animationPeriodMs + 1;
+        FakeClock::now += game->animationPeriodMs() + 1;
         if (count % 8 == 0) {
-            key[kKeys[(count / 8) % std::size(kKeys)]] = 0;
-            key[kKeys[(count / 8 + 1) % std::size(kKeys)]] = 1;
+            input.held.reset();
+            input.hold({kKeys[(count / 8 + 1) % std::size(kKeys)]});
         }
         if (count % 30 == 0) {
-            game->blood->spawn(300 + count % 100, 250);
-            game->popups->add(200 + count % 200, 200, 1000, "1000");
+            game->match().blood().spawn(300 + count % 100, 250);
+            game->match().popups().add(200 + count % 200, 200, 1000, "1000");
         }
         ++count;
-        game->update();
-        if (game->state != Bout) game->startBout(true);
+        game->update(input);
+        if (game->state() != Bout) game->startBout(true);
     }
     void draw() { game->draw(); }
 
 private:
     std::unique_ptr<Game> game;
+    platform::InputRecord input;
     int count = 0;
 };
 

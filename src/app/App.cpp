@@ -98,16 +98,16 @@ void showLoadingScreen() {
 bool RunGame() {
     showLoadingScreen();
     Game game(backBuffer, presenter.get());
-    while (game.running) {
+    while (game.running()) {
         waitForTick(logicTicks);
         // The window's close button ends the run like "Quit".
         if (platform::closeRequested()) {
-            game.running = false;
+            game.quit();
             break;
         }
         if (!runLoopPass(game, logicTicks)) break;
     }
-    return !game.displayLost;
+    return !game.displayLost();
 }
 
 namespace {

@@ -19,9 +19,9 @@ inline void waitForTick(std::atomic<std::int32_t>& ticks) {
 }
 
 // One pass of the loop after waitForTick: the logic steps, then the frame.  Works on
-// anything with update(), draw() and the flags running and needsRedraw, so that a
-// test can count steps and frames.  Returns false when the loop must end (running
-// went false); in that case nothing is drawn.
+// anything with update(), draw(), running() and needsRedraw(), so that a test can
+// count steps and frames.  Returns false when the loop must end (running() went
+// false); in that case nothing is drawn.
 template <class GameT>
 bool runLoopPass(GameT& game, std::atomic<std::int32_t>& ticks) {
     int steps = -1;
@@ -31,10 +31,10 @@ bool runLoopPass(GameT& game, std::atomic<std::int32_t>& ticks) {
             ++steps;
             if (steps >= 6) ticks = 0;
             --ticks;
-            if (ticks >= 0 && !game.running) return false;
+            if (ticks >= 0 && !game.running()) return false;
         } while (ticks >= 0);
-        if (!game.running) return false;
+        if (!game.running()) return false;
     }
-    if (game.needsRedraw) game.draw();
-    return game.running;
+    if (game.needsRedraw()) game.draw();
+    return game.running();
 }

@@ -88,8 +88,7 @@ ScreenPresenter::ScreenPresenter(int pictureW_, int pictureH_, int desktopW_, in
                             : windowScaleFor(desktopW_, desktopH_, pictureW_, pictureH_)),
       shown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * kTileSize * kTileSize) {}
 
-// The pointer is no longer on a picture of this presenter.
-ScreenPresenter::~ScreenPresenter() { platform::setPicturePlacement({}); }
+ScreenPresenter::~ScreenPresenter() = default;
 
 bool ScreenPresenter::openWindow() {
     const ModeRequest scaled{GFX_AUTODETECT_WINDOWED, pictureW * scale, pictureH * scale};
@@ -120,7 +119,6 @@ bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
     const int h = screen ? SCREEN_H : request.h;
     const int s = fitScaleFor(w, h, pictureW, pictureH);
     picture = {s, (w - pictureW * s) / 2, (h - pictureH * s) / 2, pictureW, pictureH};
-    platform::setPicturePlacement(picture);
     band.reset(s > 1 ? create_bitmap_ex(32, pictureW * s, kTileSize * s) : nullptr);
     shownValid = false;
     if (screen) {
@@ -135,7 +133,6 @@ void ScreenPresenter::lose() {
     shownValid = false;
     band.reset();
     picture = {};
-    platform::setPicturePlacement(picture);
 }
 
 void ScreenPresenter::present(BITMAP* frame, const std::vector<std::uint8_t>* mayHaveChanged) {

@@ -3,5 +3,8 @@
 // standing, unhurt fighter takes them; every held key acts in table order, so the last
 // move started is the one that plays.
 class Fighter;
+namespace platform {
+struct InputRecord;
+}
 
-void readFighterKeys(Fighter& white);
+void readFighterKeys(Fighter& white, const platform::InputRecord& input);

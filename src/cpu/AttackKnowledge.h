@@ -19,11 +19,6 @@
 class AssetLoader;
 class Fighter;
 
-// Position in the knowledge of the record that matched last in chooseMove, -1 for
-// none: that record sits out the next choices until another one matches.  One value
-// for the whole program.
-inline std::int32_t lastMatch = -1;
-
 class AttackKnowledge {
 public:
     static constexpr const char* kLearnedFile = "data/learned_attackinfo.txt";
@@ -76,6 +71,9 @@ public:
     std::string text() const;
 
     std::vector<std::unique_ptr<AttackInfo>> records;
+    // Position of the record that matched last in chooseMove, -1 for none: that record
+    // sits out the next choices until another one matches.
+    std::int32_t lastMatch = -1;
 
 private:
     // Learns the records of the lines in text, as learnLines does.

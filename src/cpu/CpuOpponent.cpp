@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
 
@@ -12,12 +11,6 @@ constexpr std::int32_t kTurnDistance = 100;
 // Closer than this to a fallen player RED walks away.
 constexpr std::int32_t kBackOffDistance = 200;
 }  // namespace
-
-CpuOpponent::CpuOpponent(Game* game_, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB,
-                         AssetLoader* loader)
-    : CpuOpponent(game_ ? game_->whiteFighter.get() : nullptr, boxes, target, tintA, tintB, loader) {
-    game = game_;
-}
 
 CpuOpponent::CpuOpponent(Fighter* opponent_, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB,
                          AssetLoader* loader)

@@ -9,17 +9,9 @@
 #include "combat/Fighter.h"
 #include "cpu/AttackKnowledge.h"
 
-class Game;
-
-// When RED last decided (GetTickCount milliseconds).  One value for the whole program.
-inline std::uint32_t lastDecisionTime = 0;
-
 class CpuOpponent : public Fighter {
 public:
-    // Takes the game's WHITE, which must exist by now, as its opponent, and loads its
-    // knowledge.
-    CpuOpponent(Game* game, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader);
-    // The same with the opponent given directly (tests and tools have no game).
+    // Fights opponent (WHITE, which must exist by now) and loads its knowledge.
     CpuOpponent(Fighter* opponent, const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB,
                 AssetLoader* loader);
     // Saves the knowledge before the fighter goes.
@@ -35,11 +27,12 @@ public:
     // turning kick, which turns round on its first picture.
     static std::int32_t attackFacing(std::int32_t move, std::int32_t towardsOpponent);
 
-    Game* game = nullptr;
     Fighter* opponent = nullptr;
     std::unique_ptr<AttackKnowledge> knowledge;
     bool comaMode = false;
     std::int32_t backOffPeriod = 300;
+    // When RED last decided (GetTickCount milliseconds); 0 before the first decision.
+    std::uint32_t lastDecisionTime = 0;
 
 private:
     std::int32_t facingTowardsOpponent() const;

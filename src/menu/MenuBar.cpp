@@ -55,14 +55,13 @@ void MenuBar::selectRadio(const MenuItem* item) {
     }
 }
 
-void MenuBar::draw() {
-    pointer = platform::pointer();
+void MenuBar::draw(const platform::PointerState& pointer) {
     rectfill(target, 0, 0, target->w, height, face);
     std::int32_t x = 0;
     for (const auto& header : menus) {
         header->x = x;
         header->y = 0;
-        header->drawAndHandle();
+        header->drawAndHandle(pointer);
         x += header->width;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's desktop-style menu bar: a row of headers with drop-down lists of
 // commands, check items and radio items, opened with ESC and worked with the mouse.
-// It only draws, tracks the mouse and reports the item clicked; the game acts on it.
+// It only draws, tracks the pointer and reports the item clicked; the game acts on it.
 #include <allegro.h>
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "menu/MenuItem.h"
-#include "platform/Pointer.h"
+#include "platform/Input.h"
 #include "resources/AllegroPtr.h"
 
 class AssetLoader;
@@ -24,7 +24,8 @@ public:
     void layout();
     MenuItem* findItem(std::int32_t id) const;
     void selectRadio(const MenuItem* item);
-    void draw();
+    // Draws the bar and handles the pointer over it.
+    void draw(const platform::PointerState& pointer);
     MenuItem* takeChosen();
     void toggle();
     void closeOthers(const MenuItem* except);
@@ -49,8 +50,6 @@ public:
     bool open = true;
     MenuItem* chosen = nullptr;
     std::vector<std::unique_ptr<MenuItem>> menus;
-    // The mouse in game pixels, read once at the start of each draw for all items.
-    platform::PointerState pointer;
 
 private:
     std::uint32_t lastToggleTime = 0;

@@ -1,6 +1,7 @@
 #include "menu/MenuItem.h"
 
 #include "menu/MenuBar.h"
+#include "platform/Input.h"
 
 MenuItem::MenuItem(MenuBar* bar_, MenuItem* parent_, const std::string& text_, std::int32_t id_, bool checkable_,
                    std::int32_t group_, std::int32_t icon_)
@@ -23,14 +24,13 @@ MenuItem* MenuItem::addItem(const std::string& text_, std::int32_t id_, bool che
     return children.back().get();
 }
 
-bool MenuItem::isHovered() const {
-    const platform::PointerState& at = bar->pointer;
-    return x <= at.x && at.x < x + width && y <= at.y && at.y < y + height;
+bool MenuItem::isHovered(const platform::PointerState& pointer) const {
+    return x <= pointer.x && pointer.x < x + width && y <= pointer.y && pointer.y < y + height;
 }
 
-void MenuItem::drawAndHandle() {
-    const bool hover = isHovered();
-    const bool buttonDown = bar->pointer.leftDown;
+void MenuItem::drawAndHandle(const platform::PointerState& pointer) {
+    const bool hover = isHovered(pointer);
+    const bool buttonDown = pointer.leftDown;
     if (hover) {
         // Hovering a header takes the list away from every other header.
         if (!parent) bar->closeOthers(this);
@@ -44,7 +44,7 @@ void MenuItem::drawAndHandle() {
         }
     }
     // The list shows while the header is hovered and stays open below it.
-    if (hover || open) drawChildren();
+    if (hover || open) drawChildren(pointer);
     // Any click closes an open list once its entries have been handled.
     if (buttonDown && open) open = false;
 
@@ -55,13 +55,13 @@ void MenuItem::drawAndHandle() {
     if (hover) rect(target, x + 1, y + 1, x + width - 2, y + height - 2, bar->black);
 }
 
-void MenuItem::drawChildren() {
+void MenuItem::drawChildren(const platform::PointerState& pointer) {
     for (std::size_t i = 0; i < children.size(); ++i) {
         MenuItem& child = *children[i];
         child.y = y + height * static_cast<std::int32_t>(i + 1);
         child.x = x;
         open = true;
-        child.drawAndHandle();
+        child.drawAndHandle(pointer);
     }
     if (!children.empty()) {
         const MenuItem& first = *children.front();

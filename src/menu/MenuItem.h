@@ -9,6 +9,9 @@
 #include <vector>
 
 class MenuBar;
+namespace platform {
+struct PointerState;
+}
 
 class MenuItem {
 public:
@@ -17,7 +20,8 @@ public:
 
     MenuItem* addItem(const std::string& text, std::int32_t id, bool checkable, std::int32_t group,
                       std::int32_t icon);
-    void drawAndHandle();
+    // Draws the item (and its open list) and takes a click of the pointer over it.
+    void drawAndHandle(const platform::PointerState& pointer);
 
     BITMAP* target = nullptr;
     MenuBar* bar = nullptr;
@@ -36,8 +40,8 @@ public:
     std::vector<std::unique_ptr<MenuItem>> children;
 
 private:
-    bool isHovered() const;
-    void drawChildren();
+    bool isHovered(const platform::PointerState& pointer) const;
+    void drawChildren(const platform::PointerState& pointer);
     void drawBackground(bool hover) const;
     void drawMarker() const;
 };

@@ -1,11 +1,7 @@
 #include "platform/Pointer.h"
 
-#include <allegro.h>
-
 namespace platform {
 namespace {
-
-PicturePlacement current;
 
 // Division that rounds toward minus infinity, so that the border left of or above
 // the picture maps to negative game pixels.
@@ -22,10 +18,5 @@ PointerState toGamePointer(const PicturePlacement& placement, int screenX, int s
     state.leftDown = onPicture && (buttons & 1) != 0;
     return state;
 }
-
-void setPicturePlacement(const PicturePlacement& placement) { current = placement; }
-const PicturePlacement& picturePlacement() { return current; }
-
-PointerState pointer() { return toGamePointer(current, mouse_x, mouse_y, mouse_b); }
 
 }  // namespace platform

@@ -30,11 +30,4 @@ struct PointerState {
 // 0 .. width-1, 0 .. height-1 and the button reads as up, so a click there does nothing.
 PointerState toGamePointer(const PicturePlacement& placement, int screenX, int screenY, int buttons);
 
-// The placement of the mode in use; set whenever the graphics mode changes.
-void setPicturePlacement(const PicturePlacement& placement);
-const PicturePlacement& picturePlacement();
-
-// Allegro's mouse now, in game pixels.
-PointerState pointer();
-
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "scene/Anim.h"
 
+#include <cstdio>
+
 #include "combat/BoxData.h"
 #include "platform/Message.h"
 #include "resources/AssetLoader.h"
@@ -32,6 +34,16 @@ void AnimFrame::forgetSprites() {
 
 Anim::Anim(bool loop_, const BoxData* boxes_, AssetLoader* loader_)
     : boxes(boxes_), loader(loader_), loop(loop_) {}
+
+std::unique_ptr<Anim> Anim::looping(AssetLoader* loader, const char* pattern, int count) {
+    auto anim = std::make_unique<Anim>(true, nullptr, loader);
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, pattern, i);
+        anim->loadFrame(name, 0);
+    }
+    return anim;
+}
 
 bool Anim::loadFrame(const std::string& fileName, std::int32_t id) {
     // Loading always rewinds: an owner that adds frames starts the sequence afresh.

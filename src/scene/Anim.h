@@ -35,6 +35,9 @@ struct AnimFrame {
 class Anim {
 public:
     Anim(bool loop, const BoxData* boxes, AssetLoader* loader);
+    // A looping scenery animation of the pictures pattern 0 .. count - 1 (pattern
+    // has one %i), without hit boxes.
+    static std::unique_ptr<Anim> looping(AssetLoader* loader, const char* pattern, int count);
 
     bool loadFrame(const std::string& fileName, std::int32_t id);
     AnimFrame* nextFrame();

@@ -6,18 +6,20 @@
 #include <memory>
 
 #include "scene/Anim.h"
+#include "scene/StageLife.h"
 
 class AssetLoader;
 
-class Bird {
+class Bird final : public StageLife {
 public:
     static constexpr float kStartY = 88.0f;
 
     // loader has the graphics archive open.
     Bird(BITMAP* target, AssetLoader* loader);
 
-    void step();
-    void draw() const;
+    void reset() override;
+    void step() override;
+    void draw() const override;
 
     BITMAP* picture = nullptr;  // belongs to the animation's frame; null until the first step
     BITMAP* target = nullptr;

@@ -7,18 +7,21 @@
 #include <cstdint>
 
 #include "resources/AllegroPtr.h"
+#include "scene/StageLife.h"
 
 class AssetLoader;
 
-class Spider {
+class Spider final : public StageLife {
 public:
     static constexpr float kFullDrop = 33.0f;
 
     // loader has the graphics archive open.  Seeds rand() from the calendar time.
     Spider(BITMAP* target, AssetLoader* loader);
 
-    void step();
-    void draw() const;
+    // Out of sight, to come in somewhere new.
+    void reset() override;
+    void step() override;
+    void draw() const override;
 
     std::int32_t anchorY = 115;  // where the thread hangs from
     float drop = 0.0f;           // length of the thread

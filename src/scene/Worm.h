@@ -7,16 +7,18 @@
 #include <memory>
 
 #include "scene/Anim.h"
+#include "scene/StageLife.h"
 
 class AssetLoader;
 
-class Worm {
+class Worm final : public StageLife {
 public:
     // loader has the graphics archive open.
     Worm(BITMAP* target, AssetLoader* loader);
 
-    void step();
-    void draw() const;
+    void reset() override;
+    void step() override;
+    void draw() const override;
 
     BITMAP* picture = nullptr;  // belongs to the animation's frame; null until the first step
     BITMAP* target = nullptr;

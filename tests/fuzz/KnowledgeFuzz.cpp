@@ -56,8 +56,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lastMatch = -1;
-
     fuzz::writeFile(AttackKnowledge::kLearnedFile, data, size);
     {
         AttackKnowledge learned(nullptr);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "app/Game.h"
 #include "cpu/AttackKnowledge.h"
@@ -54,14 +55,17 @@ void countFall(std::int32_t move, std::int32_t before, std::uint32_t (&falls)[3]
 class Fights {
 public:
     Fights(std::uint32_t seed, WhitePlay white_, std::uint32_t animationPeriodMs) : keys(seed), white(white_) {
+        // The Speed as settings.dat gives it.
+        std::vector<unsigned char> settings(12, 0);
+        for (int i = 0; i < 4; ++i) settings[8 + i] = static_cast<unsigned char>(animationPeriodMs >> (8 * i));
+        writeFile("settings.dat", settings);
         game = std::make_unique<Game>(buffer.get());
-        game->animationPeriodMs = animationPeriodMs;
         startGame();
     }
 
     void play(std::uint64_t steps, bool stopAtFirstRedWin, FightLog& log) {
         for (; log.steps < steps; ++log.steps) {
-            if (game->state != Bout) {
+            if (game->state() != Bout) {
                 // RED has won: the game is over, and the next begins.
                 ++log.redWins;
                 if (log.firstRedWinSeconds < 0) log.firstRedWinSeconds = static_cast<double>(log.steps) / 60.0;
@@ -70,37 +74,36 @@ public:
             }
             if (white == WhitePlay::RandomKeys) pressKeys();
             FakeClock::now += (log.steps % 3 == 0) ? 17 : 16;  // 60 steps a second
-            game->update();
+            game->update(input);
             watch(log);
         }
         log.games = games;
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
     }
 
 private:
     void startGame() {
         game->startBout(true);
         ++games;
-        whiteMove = game->whiteFighter->move;
-        redMove = game->redFighter->move;
+        whiteMove = game->match().whiteFighter().move;
+        redMove = game->match().redFighter().move;
     }
 
     void pressKeys() {
         if (!std::bernoulli_distribution(0.08)(keys)) return;
-        for (const int k : kFighterKeys) key[k] = 0;
+        for (const int k : kFighterKeys) input.held.reset(k);
         std::uniform_int_distribution<std::size_t> pick(0, std::size(kFighterKeys) - 1);
-        key[kFighterKeys[pick(keys)]] = 1;
-        if (std::bernoulli_distribution(0.3)(keys)) key[kFighterKeys[pick(keys)]] = 1;
+        input.hold({kFighterKeys[pick(keys)]});
+        if (std::bernoulli_distribution(0.3)(keys)) input.hold({kFighterKeys[pick(keys)]});
     }
 
     // After a logic step: a move RED has just started, and a fall either fighter has.
     void watch(FightLog& log) {
-        const Fighter& w = *game->whiteFighter;
-        const CpuOpponent& r = *game->redFighter;
+        const Fighter& w = game->match().whiteFighter();
+        const CpuOpponent& r = game->match().redFighter();
         // The point that ends the game ends the bout in the same step: its fall counts.
         countFall(w.move, whiteMove, log.falls[0]);
         countFall(r.move, redMove, log.falls[1]);
-        if (game->state == Bout && r.move != redMove && isAttack(r.move) && !r.isHit()) {
+        if (game->state() == Bout && r.move != redMove && isAttack(r.move) && !r.isHit()) {
             ++log.redAttacks;
             const std::int32_t towardsWhite = w.centreX() > r.centreX() ? 1 : 0;
             const std::int32_t wanted = r.move == MoveTurnStrike ? 1 - towardsWhite : towardsWhite;
@@ -114,6 +117,7 @@ private:
     WhitePlay white;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
+    platform::InputRecord input;  // WHITE's keys, held a while
     std::uint32_t games = 0;
     std::int32_t whiteMove = MoveStand;
     std::int32_t redMove = MoveStand;
@@ -145,16 +149,12 @@ FightLog playFights(std::uint64_t gameSeconds, std::uint32_t seed, WhitePlay whi
     platform::setRandSource(&seededRand);
     FakeClock::now = 1000;
     FakeClock::install();
-    lastDecisionTime = 0;
-    lastMatch = -1;
     {
         Fights fights(seed, white, animationPeriodMs);
         fights.play(gameSeconds * 60, stopAtFirstRedWin, log);
     }
     FakeClock::uninstall();
     platform::setRandSource(nullptr);
-    lastDecisionTime = 0;
-    lastMatch = -1;
     return log;
 }
 

@@ -46,23 +46,17 @@ public:
         startGame(report);
         for (std::uint64_t i = 0; i < steps && report.failure.empty(); ++i) {
             step(report);
-            if (!game->running) {
+            if (!game->running()) {
                 endGame(report);
                 if (report.failure.empty()) startGame(report);
             }
         }
         if (report.failure.empty()) endGame(report);
-        releaseKeys();
     }
 
 private:
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-
-    void releaseKeys() {
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-        mouse_b = 0;
-    }
 
     void startGame(SoakReport& report) {
         game = std::make_unique<Game>(buffer.get());
@@ -72,7 +66,7 @@ private:
     // Destroys the Game, which writes its files, and checks what it wrote.
     void endGame(SoakReport& report) {
         game.reset();
-        releaseKeys();
+        input = platform::InputRecord{};
         checkKnowledge(report);
     }
 
@@ -87,20 +81,19 @@ private:
             return;
         }
         { Game again(buffer.get()); }
-        releaseKeys();
         if (fileText(file) != written) report.failure = "a Game that only started changed the knowledge file";
     }
 
     void step(SoakReport& report) {
-        const GameState before = game->state;
+        const GameState before = game->state();
         pressKeys();
         FakeClock::now += (report.steps % 3 == 0) ? 17 : 16;  // 60 steps a second
-        game->update();
+        game->update(input);
         ++report.steps;
         if (report.steps % 3 == 0) {
-            const GameState drawnIn = game->state;
+            const GameState drawnIn = game->state();
             game->draw();
-            if (game->state == drawnIn) checkFrame(report);
+            if (game->state() == drawnIn) checkFrame(report);
         }
         count(before, report);
     }
@@ -110,11 +103,12 @@ private:
     // outside the tiles this frame drew on must be the stage's: one that is not was
     // left over from an earlier frame.  (A frame that ended its state is skipped.)
     void checkFrame(SoakReport& report) {
-        if (game->state != Demo && game->state != Bout && game->state != NameEntry) return;
-        game->copyStage(stage.get(), 0, 0, stage->w, stage->h);
+        const GameState state = game->state();
+        if (state != Demo && state != Bout && state != NameEntry) return;
+        game->stage().copyStage(stage.get(), 0, 0, stage->w, stage->h);
         constexpr int kTile = DirtyTiles::kTileSize;
         BITMAP* const drawn = buffer.get();
-        const DirtyTiles& tiles = *game->drawnTiles;
+        const DirtyTiles& tiles = game->drawnTiles();
         for (int y = 0; y < drawn->h; ++y) {
             for (int x0 = 0; x0 < drawn->w; x0 += kTile) {
                 if (tiles.marked(x0 / kTile, y / kTile)) continue;
@@ -124,7 +118,7 @@ private:
                 if (std::equal(a, a + n, b)) continue;
                 const int x = x0 + static_cast<int>(std::mismatch(a, a + n, b).first - a);
                 report.failure = "step " + std::to_string(report.steps) + ", state " +
-                                 std::to_string(static_cast<int>(game->state)) + ": the pixel at " +
+                                 std::to_string(static_cast<int>(state)) + ": the pixel at " +
                                  std::to_string(x) + "," + std::to_string(y) + " is left over from an earlier frame";
                 return;
             }
@@ -134,34 +128,37 @@ private:
     void pressKeys() {
         // Fighter keys change now and then and are held a while, as a player's are.
         if (chance(0.08)) {
-            for (const int k : kFighterKeys) key[k] = 0;
-            key[kFighterKeys[pick(std::size(kFighterKeys))]] = 1;
-            if (chance(0.3)) key[kFighterKeys[pick(std::size(kFighterKeys))]] = 1;
+            for (const int k : kFighterKeys) input.held.reset(k);
+            input.hold({kFighterKeys[pick(std::size(kFighterKeys))]});
+            if (chance(0.3)) input.hold({kFighterKeys[pick(std::size(kFighterKeys))]});
         }
-        key[KEY_F1] = (game->state != Bout && chance(0.01)) || chance(0.00005);
-        key[KEY_SPACE] = chance(0.01);
-        key[KEY_ESC] = chance(0.002);
+        input.held.set(KEY_F1, (game->state() != Bout && chance(0.01)) || chance(0.00005));
+        input.held.set(KEY_SPACE, chance(0.01));
+        input.held.set(KEY_ESC, chance(0.002));
         // The mouse wanders over the menu bar and clicks now and then.
         if (chance(0.05)) {
-            mouse_x = pick(320);
-            mouse_y = pick(120);
+            input.pointer.x = pick(320);
+            input.pointer.y = pick(120);
         }
-        mouse_b = game->menuBar->open && chance(0.02) ? 1 : 0;
-        if (game->state == NameEntry && game->highScores->entryActive && chance(0.05)) {
+        input.pointer.leftDown = game->menu().open && chance(0.02);
+        // Letters and ENTER typed into the name entry.
+        input.typed = 0;
+        if (game->state() == NameEntry && game->highScores().entryActive && chance(0.05)) {
             const int letter = pick(26);
-            const int k = chance(0.15) ? (KEY_ENTER << 8) | '\r' : ((KEY_A + letter) << 8) | ('A' + letter);
-            game->highScores->handleKey(k);
+            input.typed = chance(0.15) ? (KEY_ENTER << 8) | '\r' : ((KEY_A + letter) << 8) | ('A' + letter);
         }
     }
 
     void count(GameState before, SoakReport& report) {
-        if (game->state == Bout && (before != Bout || game->whiteFighter->saluting)) {
+        const GameState state = game->state();
+        const bool saluting = game->match().whiteSaluting();
+        if (state == Bout && (before != Bout || saluting)) {
             // A bout begins with the salute; counted once, on its first step.
             if (!inSalute) ++report.bouts;
         }
-        inSalute = game->state == Bout && game->whiteFighter->saluting;
-        if (game->state == Bout && before != Bout) ++report.games;
-        if (game->state == NameEntry && before != NameEntry) ++report.nameEntries;
+        inSalute = state == Bout && saluting;
+        if (state == Bout && before != Bout) ++report.games;
+        if (state == NameEntry && before != NameEntry) ++report.nameEntries;
     }
 
     ScopedWorkDir folder;
@@ -169,6 +166,7 @@ private:
     BitmapPtr buffer{create_bitmap(640, 400)};
     BitmapPtr stage{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
+    platform::InputRecord input;  // what the player holds, carried from step to step
     bool inSalute = false;
 };
 

@@ -17,11 +17,10 @@ int main() {
     BITMAP* buffer = create_bitmap(640, 400);
     {
         Game game(buffer);
-        game.menuBar->open = true;
-        mouse_x = -100;
-        mouse_y = -100;
-        game.menuBar->draw();
-        for (const auto& header : game.menuBar->menus) {
+        MenuBar& bar = game.menu();
+        bar.open = true;
+        bar.draw(platform::PointerState{-100, -100, false});  // lays the headers out, hovers none
+        for (const auto& header : bar.menus) {
             std::printf("header %s %d %d %d %d\n", header->text.c_str(), header->x, header->y, header->width,
                         header->height);
             for (std::size_t i = 0; i < header->children.size(); ++i) {
@@ -31,7 +30,6 @@ int main() {
                             header->y + header->height * static_cast<int>(i + 1), entry.width, entry.height);
             }
         }
-        game.running = false;
     }
     destroy_bitmap(buffer);
     return 0;

@@ -125,11 +125,7 @@ TEST(KnowledgeLearn, AddsOnlyNewRecordsInOrder) {
 // chooseMove's rule, from drawing positions.  Self (RED) stands at x = 300.
 class ChooseMove : public ::testing::Test {
 protected:
-    void SetUp() override { lastMatch = -1; }
-    void TearDown() override {
-        lastMatch = -1;
-        platform::setRandSource(nullptr);
-    }
+    void TearDown() override { platform::setRandSource(nullptr); }
     // The opponent at a distance to the left of self, facing it.
     std::int32_t chooseAt(std::int32_t distance) { return k.chooseMove(kSelf - distance, 1, kSelf); }
 
@@ -144,7 +140,7 @@ TEST_F(ChooseMove, MatchesWithinSevenPixelsOfTheRecord) {
         std::int32_t move;
     } cases[] = {{52, 3}, {53, 6}, {60, 6}, {67, 6}, {68, 3}};
     for (const auto& c : cases) {
-        lastMatch = -1;
+        k.lastMatch = -1;
         EXPECT_EQ(chooseAt(c.distance), c.move) << "distance " << c.distance;
     }
 }
@@ -164,15 +160,15 @@ TEST_F(ChooseMove, RelationFollowsWhereTheOpponentFaces) {
         {"right of self, facing away", 360, 1, 9},
     };
     for (const auto& c : cases) {
-        lastMatch = -1;
+        k.lastMatch = -1;
         EXPECT_EQ(k.chooseMove(c.opponentX, c.opponentFacing, kSelf), c.move) << c.what;
     }
     // Level with self, "facing away" is facing right.
     k.records.clear();
     k.learn(false, 0, 1, 0, 9);
-    lastMatch = -1;
+    k.lastMatch = -1;
     EXPECT_EQ(k.chooseMove(kSelf, 1, kSelf), 9);
-    lastMatch = -1;
+    k.lastMatch = -1;
     EXPECT_EQ(k.chooseMove(kSelf, 0, kSelf), 3);
 }
 
@@ -180,11 +176,11 @@ TEST_F(ChooseMove, LastMatchedRecordSitsOutUntilAnotherMatches) {
     k.learn(true, 60, 1, 0, 6);
     k.learn(true, 100, 1, 0, 9);
     EXPECT_EQ(chooseAt(60), 6);
-    EXPECT_EQ(lastMatch, 0);
+    EXPECT_EQ(k.lastMatch, 0);
     EXPECT_EQ(chooseAt(60), 3);  // the only match is the one that matched last
     EXPECT_EQ(chooseAt(60), 3);
     EXPECT_EQ(chooseAt(100), 9);
-    EXPECT_EQ(lastMatch, 1);
+    EXPECT_EQ(k.lastMatch, 1);
     EXPECT_EQ(chooseAt(60), 6);
 }
 
@@ -193,9 +189,9 @@ TEST_F(ChooseMove, LastMatchIsTheLastRecordThatMatchedNotTheOneChosen) {
     k.learn(true, 62, 1, 0, 9);
     platform::setRandSource([] { return 0; });  // always the first candidate
     EXPECT_EQ(chooseAt(61), 6);
-    EXPECT_EQ(lastMatch, 1);    // record 1 matched after record 0
+    EXPECT_EQ(k.lastMatch, 1);    // record 1 matched after record 0
     EXPECT_EQ(chooseAt(61), 6);  // record 1 sits out: only record 0 is left
-    EXPECT_EQ(lastMatch, 0);
+    EXPECT_EQ(k.lastMatch, 0);
     EXPECT_EQ(chooseAt(61), 9);
 }
 
@@ -210,7 +206,7 @@ TEST_F(ChooseMove, EveryMatchingRecordIsOneVote) {
     int strikeQ = 0;
     int strikeZ = 0;
     for (int i = 0; i < 300; ++i) {
-        lastMatch = -1;
+        k.lastMatch = -1;
         const std::int32_t m = chooseAt(61);
         strikeQ += m == 6;
         strikeZ += m == 9;

@@ -38,8 +38,6 @@ protected:
     void SetUp() override {
         FakeClock::now = 5000;
         FakeClock::install();
-        lastDecisionTime = 0;
-        lastMatch = -1;
         fill(*white, boxes);
         red = std::make_unique<CpuOpponent>(white.fighter.get(), &boxes, nullptr, Tint{207, 3, 7}, Tint{103, 3, 7},
                                             nullptr);
@@ -53,8 +51,6 @@ protected:
     void TearDown() override {
         red.reset();
         FakeClock::uninstall();
-        lastDecisionTime = 0;
-        lastMatch = -1;
     }
 
     void placeRed(std::int32_t x, std::int32_t facing) {
@@ -103,12 +99,12 @@ TEST(CpuOpponentDelay, ShrinksWithTheBelt) {
 TEST_F(Think, WhiteBeltDecidesAtOnceThenAtMostOnceASecond) {
     knowStrikeQAt60();
     EXPECT_EQ(thinkAt(5000), MoveStrikeQ);  // the first decision of a run comes at once
-    EXPECT_EQ(lastDecisionTime, 5000u);
+    EXPECT_EQ(red->lastDecisionTime, 5000u);
     EXPECT_EQ(thinkAt(5400), MoveWalk);
     EXPECT_EQ(thinkAt(6000), MoveWalk);  // 1000 ms exactly is not yet more than the delay
-    EXPECT_EQ(lastDecisionTime, 5000u);
+    EXPECT_EQ(red->lastDecisionTime, 5000u);
     EXPECT_EQ(thinkAt(6001), MoveStrikeQ);
-    EXPECT_EQ(lastDecisionTime, 6001u);
+    EXPECT_EQ(red->lastDecisionTime, 6001u);
 }
 
 TEST_F(Think, BlackBeltAndBeyondDecidesEveryTimeItStands) {
@@ -123,7 +119,7 @@ TEST_F(Think, DecidesOnlyFromAStand) {
     red->step();
     red->think();
     EXPECT_EQ(red->move, MoveStrikeA);
-    EXPECT_EQ(lastDecisionTime, 0u);
+    EXPECT_EQ(red->lastDecisionTime, 0u);
 }
 
 TEST_F(Think, DoesNothingWhileHitHeldOrSaluting) {
@@ -250,7 +246,7 @@ TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
     red->think();
     EXPECT_EQ(red->move, c.move);
     EXPECT_EQ(red->facing, c.facing);
-    EXPECT_EQ(lastDecisionTime, 1000u);
+    EXPECT_EQ(red->lastDecisionTime, 1000u);
     // Not again before the period has passed.
     red->setMove(MoveStrikeA);
     FakeClock::now = 1300;
@@ -280,7 +276,7 @@ TEST_F(Think, ComaModeNeverMoves) {
         ASSERT_EQ(red->move, MoveStand) << "logic step " << i;
         ASSERT_EQ(red->facing, 0);
     }
-    EXPECT_EQ(lastDecisionTime, 0u);
+    EXPECT_EQ(red->lastDecisionTime, 0u);
 }
 
 TEST(CpuOpponentLife, DestructionSavesTheKnowledge) {

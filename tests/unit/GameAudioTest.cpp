@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/SamplePlay.h"
 #include "platform/Tick.h"
+#include "support/GameDriver.h"
 #include "support/TestDir.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// Menu ids of the two mute options.
-constexpr std::int32_t kMuteSfx = 3;
-constexpr std::int32_t kMuteMusic = 4;
 
 class GameAudioTest : public ::testing::Test {
 protected:
@@ -29,11 +27,11 @@ protected:
         game = std::make_unique<Game>(buffer.get());
     }
     void click(std::int32_t id) {
-        MenuItem* item = game->menuBar->findItem(id);
+        MenuItem* item = game->menu().findItem(id);
         ASSERT_NE(item, nullptr);
         item->ticked = !item->ticked;
-        game->menuBar->open = true;
-        game->menuBar->chosen = item;
+        game->menu().open = true;
+        game->menu().chosen = item;
         game->handleMenuCommand();
     }
 
@@ -49,11 +47,11 @@ TEST_F(GameAudioTest, ConstructionLoadsTheFourteenSoundsInTheirOrder) {
     const char* const labels[] = {"Attack1",     "Attack2",     "Attack3",     "Attack1 hit", "Attack2 hit",
                                   "Attack3 hit", "Attack4 hit", "Attack5 hit", "Zenko1 hit",  "Zenko2 hit",
                                   "fall1",       "fall2",       "hoa kinno",   "gong"};
-    ASSERT_EQ(game->sounds->sounds.size(), 14u);
-    for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(game->sounds->sounds[i]->label, labels[i]);
-    EXPECT_FALSE(game->sounds->muted);
-    EXPECT_FALSE(game->music->muted);
-    EXPECT_FALSE(game->music->playing());  // the tune waits for the demo
+    ASSERT_EQ(game->sounds().sounds.size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(game->sounds().sounds[i]->label, labels[i]);
+    EXPECT_FALSE(game->sounds().muted);
+    EXPECT_FALSE(game->music().muted);
+    EXPECT_FALSE(game->music().playing());  // the tune waits for the demo
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -65,10 +63,10 @@ class GameSavedMutes : public GameAudioTest, public ::testing::WithParamInterfac
 
 TEST_P(GameSavedMutes, ComeFromTheSettingsAndGoBackIntoThem) {
     start(GetParam().muteSfx, GetParam().muteMusic);
-    EXPECT_EQ(game->sounds->muted, GetParam().muteSfx != 0);
-    EXPECT_EQ(game->music->muted, GetParam().muteMusic != 0);
+    EXPECT_EQ(game->sounds().muted, GetParam().muteSfx != 0);
+    EXPECT_EQ(game->music().muted, GetParam().muteMusic != 0);
     game->startDemo();
-    EXPECT_FLOAT_EQ(game->music->volume(), GetParam().muteMusic ? 0.0f : 0.15f);
+    EXPECT_FLOAT_EQ(game->music().volume(), GetParam().muteMusic ? 0.0f : 0.15f);
     game.reset();
     const Bytes saved = testsupport::readFile("settings.dat");
     ASSERT_EQ(saved.size(), 12u);
@@ -82,60 +80,60 @@ INSTANTIATE_TEST_SUITE_P(Mutes, GameSavedMutes,
 TEST_F(GameAudioTest, MenuMuteCommandsFollowTheirTicks) {
     start();
     game->startDemo();
-    click(kMuteSfx);
-    EXPECT_TRUE(game->sounds->muted);
-    click(kMuteMusic);
-    EXPECT_TRUE(game->music->muted);
-    EXPECT_TRUE(game->music->playing());  // muted music runs on
-    click(kMuteSfx);
-    click(kMuteMusic);
-    EXPECT_FALSE(game->sounds->muted);
-    EXPECT_FALSE(game->music->muted);
+    click(menuid::MuteSfx);
+    EXPECT_TRUE(game->sounds().muted);
+    click(menuid::MuteMusic);
+    EXPECT_TRUE(game->music().muted);
+    EXPECT_TRUE(game->music().playing());  // muted music runs on
+    click(menuid::MuteSfx);
+    click(menuid::MuteMusic);
+    EXPECT_FALSE(game->sounds().muted);
+    EXPECT_FALSE(game->music().muted);
 }
 
 TEST_F(GameAudioTest, TheTuneStartsAgainWithEveryDemoAndNewGameOnly) {
     start();
     game->startDemo();
-    ASSERT_TRUE(game->music->playing());
+    ASSERT_TRUE(game->music().playing());
     std::vector<std::uint16_t> buffer(4096);
-    game->music->fillBuffer(buffer.data(), buffer.size());
+    game->music().fillBuffer(buffer.data(), buffer.size());
     game->startBout(false);  // the next bout: the music goes on
-    EXPECT_EQ(game->music->position, 4096u);
+    EXPECT_EQ(game->music().position, 4096u);
     game->startBout(true);
-    EXPECT_EQ(game->music->position, 0u);
-    game->music->fillBuffer(buffer.data(), buffer.size());
+    EXPECT_EQ(game->music().position, 0u);
+    game->music().fillBuffer(buffer.data(), buffer.size());
     game->startDemo();
-    EXPECT_EQ(game->music->position, 0u);
+    EXPECT_EQ(game->music().position, 0u);
 }
 
 TEST_F(GameAudioTest, TitlePlaysZenkoOnceAndTheFadeOutEndsWithTheGong) {
     start();
-    game->state = Title;
+    testsupport::showTitle(*game);
     game->draw();
     game->draw();
     ASSERT_EQ(plays.plays.size(), 1u);
-    EXPECT_EQ(plays.plays[0].sample, game->sounds->findSound("Zenko1 hit"));
-    game->state = TitleFadeOut;
-    game->fadeLevel = 4;
-    game->draw();
-    EXPECT_EQ(game->state, Demo);
+    EXPECT_EQ(plays.plays[0].sample, game->sounds().findSound("Zenko1 hit"));
+    testsupport::skipTitle(*game);
+    testsupport::drawUntilLeaves(*game, TitleFadeOut);
+    EXPECT_EQ(game->state(), Demo);
     ASSERT_EQ(plays.plays.size(), 2u);
-    EXPECT_EQ(plays.plays[1].sample, game->sounds->findSound("gong"));
-    EXPECT_TRUE(game->music->playing());
+    EXPECT_EQ(plays.plays[1].sample, game->sounds().findSound("gong"));
+    EXPECT_TRUE(game->music().playing());
 }
 
 TEST_F(GameAudioTest, RefereeSoundsComeOutOfTheBankByIndex) {
     start();
-    ASSERT_TRUE(game->referee->calls.playSoundAt);
-    game->referee->calls.playSoundAt(3);
-    game->referee->calls.playSoundAt(14);  // beyond the bank: nothing
+    const RefereeCalls& calls = game->match().referee().calls;
+    ASSERT_TRUE(calls.playSoundAt);
+    calls.playSoundAt(3);
+    calls.playSoundAt(14);  // beyond the bank: nothing
     ASSERT_EQ(plays.plays.size(), 1u);
-    EXPECT_EQ(plays.plays[0].sample, game->sounds->findSound("Attack1 hit"));
+    EXPECT_EQ(plays.plays[0].sample, game->sounds().findSound("Attack1 hit"));
 }
 
 TEST_F(GameAudioTest, MutedSoundsKeepTheTitleQuiet) {
     start(1, 0);
-    game->state = Title;
+    testsupport::showTitle(*game);
     game->draw();
     EXPECT_TRUE(plays.plays.empty());
 }

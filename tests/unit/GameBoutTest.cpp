@@ -20,25 +20,20 @@ protected:
     void SetUp() override {
         FakeClock::now = 1000;
         FakeClock::install();
-        clearKeys();
         game = std::make_unique<Game>(buffer.get());
-        ASSERT_NE(game->whiteFighter->frame, nullptr) << "no fighter pictures in data/gfx.bin";
+        ASSERT_NE(game->match().whiteFighter().frame, nullptr) << "no fighter pictures in data/gfx.bin";
         game->startBout(true);
     }
     void TearDown() override {
         game.reset();
-        clearKeys();
         FakeClock::uninstall();
-    }
-    static void clearKeys() {
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
     }
 
     // One animation step: the clock moves past the period, then three logic steps
     // (the first of them the animation step).
     void animationStep() {
-        FakeClock::now += game->animationPeriodMs + 1;
-        for (int i = 0; i < 3; ++i) game->update();
+        FakeClock::now += game->animationPeriodMs() + 1;
+        for (int i = 0; i < 3; ++i) game->update(input);
     }
     void animationSteps(int n) {
         for (int i = 0; i < n; ++i) animationStep();
@@ -48,17 +43,18 @@ protected:
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
+    platform::InputRecord input;  // what the player holds
 };
 
 TEST_F(GameBout, OpensWithBothFightersSaluting) {
-    Fighter& white = *game->whiteFighter;
-    Fighter& red = *game->redFighter;
-    EXPECT_EQ(game->state, Bout);
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
+    EXPECT_EQ(game->state(), Bout);
     EXPECT_EQ(white.x, 120);
     EXPECT_EQ(white.facing, 1);
     EXPECT_EQ(red.x, 640 - 218);
     EXPECT_EQ(red.facing, 0);
-    key[KEY_RIGHT] = 1;  // held through the salute: nothing until it ends
+    input.hold({KEY_RIGHT});  // held through the salute: nothing until it ends
     animationSteps(39);
     EXPECT_TRUE(white.saluting);
     EXPECT_TRUE(red.saluting);
@@ -71,8 +67,8 @@ TEST_F(GameBout, OpensWithBothFightersSaluting) {
 }
 
 TEST_F(GameBout, RedOnlyWalksAndComesIn) {
-    Fighter& red = *game->redFighter;
-    game->redFighter->knowledge->records.clear();  // knowing no attack, RED only walks
+    Fighter& red = game->match().redFighter();
+    game->match().redFighter().knowledge->records.clear();  // knowing no attack, RED only walks
     animationSteps(40);
     const std::int32_t start = red.x;
     animationSteps(12);
@@ -81,30 +77,30 @@ TEST_F(GameBout, RedOnlyWalksAndComesIn) {
 }
 
 TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
-    Fighter& white = *game->whiteFighter;
-    Fighter& red = *game->redFighter;
-    game->redFighter->knowledge->records.clear();  // RED only walks into the punches
-    key[KEY_Q] = 1;
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
+    game->match().redFighter().knowledge->records.clear();  // RED only walks into the punches
+    input.hold({KEY_Q});
     int steps = 0;
-    while (game->whiteBoard->belt == 0 && steps < 20000) {
+    while (game->match().whiteBoard().belt == 0 && steps < 20000) {
         animationStep();
         ++steps;
     }
-    ASSERT_EQ(game->whiteBoard->belt, 1) << "no bout won in " << steps << " animation steps";
-    EXPECT_EQ(game->redBoard->dots, 0);
-    EXPECT_GT(game->whiteBoard->score, 0);
+    ASSERT_EQ(game->match().whiteBoard().belt, 1) << "no bout won in " << steps << " animation steps";
+    EXPECT_EQ(game->match().redBoard().dots, 0);
+    EXPECT_GT(game->match().whiteBoard().score, 0);
     EXPECT_EQ(white.belt, 1);
     EXPECT_EQ(red.belt, 1);
-    EXPECT_EQ(game->redBoard->belt, 1);  // RED's board names the yellow belt RED wears now
-    EXPECT_TRUE(game->nextBoutPending);
+    EXPECT_EQ(game->match().redBoard().belt, 1);  // RED's board names the yellow belt RED wears now
+    EXPECT_TRUE(game->nextBoutPending());
     EXPECT_TRUE(white.saluting);
     // Once WHITE's salute is over, the next bout starts: places reset, the game kept.
-    const std::int32_t score = game->whiteBoard->score;
-    key[KEY_Q] = 0;
+    const std::int32_t score = game->match().whiteBoard().score;
+    input.held.reset(KEY_Q);
     animationSteps(40);
-    EXPECT_FALSE(game->nextBoutPending);
-    EXPECT_EQ(game->state, Bout);
-    EXPECT_EQ(game->whiteBoard->score, score);
+    EXPECT_FALSE(game->nextBoutPending());
+    EXPECT_EQ(game->state(), Bout);
+    EXPECT_EQ(game->match().whiteBoard().score, score);
     EXPECT_EQ(white.belt, 1);
     EXPECT_TRUE(white.saluting);
     EXPECT_EQ(white.x, 120);
@@ -113,66 +109,66 @@ TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
 }
 
 TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
-    Fighter& white = *game->whiteFighter;
-    Fighter& red = *game->redFighter;
-    game->settings->bloodyGore = 1;
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
+    game->settings().bloodyGore = 1;
     animationSteps(40);
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
-    ASSERT_EQ(game->redBoard->dots, 1);
-    EXPECT_EQ(game->sensei->text, "POINT RED");
-    EXPECT_EQ(game->popups->popups.size(), 1u);
-    EXPECT_EQ(game->blood->sprays.size(), 1u);
+    ASSERT_EQ(game->match().redBoard().dots, 1);
+    EXPECT_EQ(game->stage().sensei().text, "POINT RED");
+    EXPECT_EQ(game->match().popups().popups.size(), 1u);
+    EXPECT_EQ(game->match().blood().sprays.size(), 1u);
     EXPECT_TRUE(white.isHit());
     EXPECT_EQ(white.holdCounter, 98);  // set to 100, then one step of the fall
 }
 
 TEST_F(GameBout, RedsSixthPointEndsTheGame) {
-    Fighter& white = *game->whiteFighter;
-    Fighter& red = *game->redFighter;
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
     animationSteps(40);
     // RED sweeps WHITE from close by for its sixth point.
-    game->redBoard->dots = 5;
-    game->whiteBoard->score = 0;  // nothing to enter in the table
+    game->match().redBoard().dots = 5;
+    game->match().whiteBoard().score = 0;  // nothing to enter in the table
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
-    EXPECT_EQ(game->redBoard->belt, 1);
-    EXPECT_EQ(game->state, Demo);
+    EXPECT_EQ(game->match().redBoard().belt, 1);
+    EXPECT_EQ(game->state(), Demo);
     EXPECT_TRUE(red.saluting);
 }
 
 TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
-    Fighter& white = *game->whiteFighter;
-    Fighter& red = *game->redFighter;
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
     animationSteps(40);
-    game->redBoard->dots = 5;
-    game->whiteBoard->score = 123456;
+    game->match().redBoard().dots = 5;
+    game->match().whiteBoard().score = 123456;
     white.setBelt(2);
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
-    ASSERT_EQ(game->state, NameEntry);
-    EXPECT_TRUE(game->highScores->entryActive);
-    EXPECT_EQ(game->highScores->pendingScore, 123456);
-    EXPECT_EQ(game->highScores->pendingBelt, 2);
-    EXPECT_TRUE(game->highScores->enteredName.empty());
+    ASSERT_EQ(game->state(), NameEntry);
+    EXPECT_TRUE(game->highScores().entryActive);
+    EXPECT_EQ(game->highScores().pendingScore, 123456);
+    EXPECT_EQ(game->highScores().pendingBelt, 2);
+    EXPECT_TRUE(game->highScores().enteredName.empty());
 }
 
 TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     animationSteps(40);
     // A point for WHITE, and the frame a few steps into RED's fall, kept for review.
-    Fighter& white = *game->whiteFighter;
-    Fighter& red = *game->redFighter;
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
     white.x = 300;
     red.x = 330;
     white.setMove(MoveStrikeQ);
     animationSteps(6);
-    ASSERT_EQ(game->whiteBoard->dots, 1);
+    ASSERT_EQ(game->match().whiteBoard().dots, 1);
     game->draw();
     save_bmp((testsupport::outputDir() / "bout-frame.bmp").c_str(), buffer.get(), nullptr);
     red.holdCounter = 50;
@@ -190,15 +186,15 @@ TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
 
 TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {
     game->startDemo();
-    EXPECT_TRUE(game->whiteFighter->isHit());
-    EXPECT_EQ(game->redFighter->x, 650);
+    EXPECT_TRUE(game->match().whiteFighter().isHit());
+    EXPECT_EQ(game->match().redFighter().x, 650);
     // RED is still saluting from the bout's start: the demo waits for it to stand.
     animationSteps(39);
-    EXPECT_EQ(game->demoIndex, 0u);
+    EXPECT_EQ(game->match().demoIndex(), 0u);
     animationStep();
-    EXPECT_EQ(game->redFighter->move, MoveBackLeap);
-    EXPECT_EQ(game->redFighter->facing, 1);
-    EXPECT_EQ(game->demoIndex, 1u);
+    EXPECT_EQ(game->match().redFighter().move, MoveBackLeap);
+    EXPECT_EQ(game->match().redFighter().facing, 1);
+    EXPECT_EQ(game->match().demoIndex(), 1u);
 }
 
 }  // namespace

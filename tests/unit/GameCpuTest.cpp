@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "resources/AllegroPtr.h"
@@ -23,33 +24,28 @@ protected:
     void SetUp() override {
         FakeClock::now = 1000;
         FakeClock::install();
-        lastDecisionTime = 0;
-        lastMatch = -1;
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
     }
     void TearDown() override {
         game.reset();
         FakeClock::uninstall();
-        lastDecisionTime = 0;
-        lastMatch = -1;
     }
 
     void startGame() {
         game = std::make_unique<Game>(buffer.get());
-        ASSERT_NE(game->whiteFighter->frame, nullptr) << "no fighter pictures in data/gfx.bin";
+        ASSERT_NE(game->match().whiteFighter().frame, nullptr) << "no fighter pictures in data/gfx.bin";
         game->startBout(true);
     }
     // One animation step of 50 ms and the three logic steps it spans.
     void animationStep() {
-        FakeClock::now += game->animationPeriodMs + 1;
-        for (int i = 0; i < 3; ++i) game->update();
+        FakeClock::now += game->animationPeriodMs() + 1;
+        for (int i = 0; i < 3; ++i) game->update(input);
     }
     // Plays until RED scores or the steps run out; every move RED made.
     std::set<std::int32_t> playUntilRedScores(int steps) {
         std::set<std::int32_t> moves;
-        for (int i = 0; i < steps && game->redBoard->dots == 0; ++i) {
+        for (int i = 0; i < steps && game->match().redBoard().dots == 0; ++i) {
             animationStep();
-            moves.insert(game->redFighter->move);
+            moves.insert(game->match().redFighter().move);
         }
         return moves;
     }
@@ -62,25 +58,26 @@ protected:
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
+    const platform::InputRecord input;  // WHITE's player touches nothing
 };
 
 TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
     startGame();
-    ASSERT_FALSE(game->redFighter->knowledge->records.empty()) << "no built-in knowledge in data/precomp.bin";
+    ASSERT_FALSE(game->match().redFighter().knowledge->records.empty()) << "no built-in knowledge in data/precomp.bin";
     const std::set<std::int32_t> moves = playUntilRedScores(3000);
-    EXPECT_EQ(game->redBoard->dots, 1);
-    EXPECT_GT(game->redBoard->score, 0);
-    EXPECT_EQ(game->whiteBoard->dots, 0);
-    EXPECT_EQ(game->sensei->text, "POINT RED");
+    EXPECT_EQ(game->match().redBoard().dots, 1);
+    EXPECT_GT(game->match().redBoard().score, 0);
+    EXPECT_EQ(game->match().whiteBoard().dots, 0);
+    EXPECT_EQ(game->stage().sensei().text, "POINT RED");
     EXPECT_TRUE(moves.count(MoveWalk));
 }
 
 TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
     testsupport::writeFile("data/learned_attackinfo.txt", std::string());  // RED knows nothing
     startGame();
-    ASSERT_TRUE(game->redFighter->knowledge->records.empty());
+    ASSERT_TRUE(game->match().redFighter().knowledge->records.empty());
     const std::set<std::int32_t> moves = playUntilRedScores(1500);
-    EXPECT_EQ(game->redBoard->dots, 0);
+    EXPECT_EQ(game->match().redBoard().dots, 0);
     // Between two walks RED stands only until its next thought, within the same
     // step: what an animation step leaves is a walk (or the opening salute).
     EXPECT_EQ(moves, (std::set<std::int32_t>{MoveWalk, MoveSalute}));
@@ -88,9 +85,9 @@ TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
 
 TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     startGame();
-    const std::string builtIn = game->redFighter->knowledge->text();
-    Fighter& white = *game->whiteFighter;
-    CpuOpponent& red = *game->redFighter;
+    const std::string builtIn = game->match().redFighter().knowledge->text();
+    Fighter& white = game->match().whiteFighter();
+    CpuOpponent& red = game->match().redFighter();
     red.comaMode = true;  // RED stands where it is put
     for (int i = 0; i < 40; ++i) animationStep();  // the salutes
     // A distance within the punch's reach that the built-in knowledge does not hold.
@@ -102,7 +99,7 @@ TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     white.setMove(MoveStrikeQ);
     // Pictures 40, then 41 with its box, which the referee judges on the next step.
     for (int i = 0; i < 3; ++i) animationStep();
-    ASSERT_EQ(game->whiteBoard->dots, 1) << "WHITE's punch did not land";
+    ASSERT_EQ(game->match().whiteBoard().dots, 1) << "WHITE's punch did not land";
     ASSERT_EQ(red.knowledge->records.size(), known + 1);
     EXPECT_EQ(*red.knowledge->records.back(), (AttackInfo{true, d, 0, MoveStand, MoveStrikeQ}));
     game.reset();
@@ -114,23 +111,23 @@ TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
 TEST_F(GameCpu, ComaOptionFromTheSettingsAndTheMenu) {
     testsupport::writeFile("settings.dat", std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0});
     startGame();
-    EXPECT_TRUE(game->redFighter->comaMode);
-    MenuItem* item = game->menuBar->findItem(5);
+    EXPECT_TRUE(game->match().redFighter().comaMode);
+    MenuItem* item = game->menu().findItem(menuid::CpuComaMode);
     ASSERT_NE(item, nullptr);
     item->ticked = false;  // the click has inverted the tick
-    game->menuBar->open = true;
-    game->menuBar->chosen = item;
+    game->menu().open = true;
+    game->menu().chosen = item;
     game->handleMenuCommand();
-    EXPECT_FALSE(game->redFighter->comaMode);
+    EXPECT_FALSE(game->match().redFighter().comaMode);
 }
 
 TEST_F(GameCpu, InComaRedStaysWhereItSaluted) {
     startGame();
-    game->redFighter->comaMode = true;
-    const std::int32_t x = game->redFighter->x;
+    game->match().redFighter().comaMode = true;
+    const std::int32_t x = game->match().redFighter().x;
     for (int i = 0; i < 200; ++i) animationStep();
-    EXPECT_EQ(game->redFighter->x, x);
-    EXPECT_EQ(game->redFighter->move, MoveStand);
+    EXPECT_EQ(game->match().redFighter().x, x);
+    EXPECT_EQ(game->match().redFighter().move, MoveStand);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "support/ModeSeam.h"
@@ -35,18 +36,12 @@ protected:
         if (storedFullScreen) testsupport::writeFile("settings.dat", std::vector<unsigned char>{0, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0});
         game = std::make_unique<Game>(buffer.get(), &presenter);
     }
-    void altEnter() {
-        key[KEY_ALT] = 1;
-        key[KEY_ENTER] = 1;
-        game->handleInput();
-        key[KEY_ALT] = 0;
-        key[KEY_ENTER] = 0;
-    }
+    void altEnter() { game->handleInput(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER})); }
     void expectFullScreen(bool on) const {
-        EXPECT_EQ(game->fullScreen, on);
+        EXPECT_EQ(game->fullScreen(), on);
         EXPECT_EQ(presenter.fullScreen(), on);
-        EXPECT_EQ(game->settings->fullScreen, on ? 1 : 0);
-        EXPECT_EQ(game->menuBar->findItem(11)->ticked, on);
+        EXPECT_EQ(game->settings().fullScreen, on ? 1 : 0);
+        EXPECT_EQ(game->menu().findItem(menuid::FullScreen)->ticked, on);
     }
     bool toldNoMode() const {
         for (const std::string& text : messages.texts())
@@ -70,7 +65,7 @@ TEST_F(GameDisplayTest, AltEnterGoesFullScreenAndBackToTheWindow) {
     altEnter();
     expectFullScreen(false);
     EXPECT_EQ(FakeModes::calls, (std::vector<ModeCall>{kFullScreen, kWindow}));
-    EXPECT_TRUE(game->running);
+    EXPECT_TRUE(game->running());
 }
 
 TEST_F(GameDisplayTest, RefusedFullScreenKeepsTheWindow) {
@@ -78,7 +73,7 @@ TEST_F(GameDisplayTest, RefusedFullScreenKeepsTheWindow) {
     FakeModes::refused = {kFullScreen};
     altEnter();
     expectFullScreen(false);
-    EXPECT_TRUE(game->running);
+    EXPECT_TRUE(game->running());
     EXPECT_TRUE(messages.texts().empty());
 }
 
@@ -88,17 +83,17 @@ TEST_F(GameDisplayTest, RefusedWindowKeepsFullScreen) {
     FakeModes::refused = {kWindow};
     altEnter();
     expectFullScreen(true);
-    EXPECT_TRUE(game->running);
+    EXPECT_TRUE(game->running());
 }
 
 TEST_F(GameDisplayTest, NoModeLeftEndsTheRunWithAMessage) {
     start();
     FakeModes::refused = {kFullScreen, kWindow};
     altEnter();
-    EXPECT_FALSE(game->running);
-    EXPECT_TRUE(game->displayLost);
+    EXPECT_FALSE(game->running());
+    EXPECT_TRUE(game->displayLost());
     EXPECT_TRUE(toldNoMode());
-    EXPECT_EQ(game->settings->fullScreen, 0);  // the setting is not one no mode was had in
+    EXPECT_EQ(game->settings().fullScreen, 0);  // the setting is not one no mode was had in
 }
 
 // The stored full screen is asked for at the end of the start-up.
@@ -106,14 +101,14 @@ TEST_F(GameDisplayTest, StoredFullScreenRefusedAtStartUpKeepsTheWindow) {
     FakeModes::refused = {kFullScreen};
     start(true);
     expectFullScreen(false);
-    EXPECT_TRUE(game->running);
+    EXPECT_TRUE(game->running());
 }
 
 TEST_F(GameDisplayTest, NoModeAtStartUpEndsTheRunBeforeItBegins) {
     FakeModes::refused = {kFullScreen, kWindow};
     start(true);
-    EXPECT_FALSE(game->running);
-    EXPECT_TRUE(game->displayLost);
+    EXPECT_FALSE(game->running());
+    EXPECT_TRUE(game->displayLost());
     EXPECT_TRUE(toldNoMode());
 }
 

@@ -1,12 +1,18 @@
-// The layers of the stage frames, probed on the back buffer with fixture pictures.
+// The layers of the stage frames, probed on the back buffer: the demo's prompt, the
+// bout's time, a missing stage picture; and the stage put back under a frame, with
+// fixture pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "SceneFixture.h"
+#include "app/DirtyTiles.h"
 #include "app/Game.h"
+#include "app/Stage.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
+#include "support/GameDriver.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -14,12 +20,9 @@ namespace {
 class GameDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::FakeClock::now = 0;
         platform::FakeClock::install();
         game = std::make_unique<Game>(buffer.get());
-        // A plain stage picture, as if the first stage frame had loaded it.
-        game->sceneLoadPending = false;
-        game->background.reset(create_bitmap(640, 400));
-        clear_to_color(game->background.get(), stage);
     }
     void TearDown() override {
         game.reset();
@@ -34,28 +37,31 @@ protected:
         return n;
     }
 
+    // No data here but the tune: the stage picture is missing, the stage is black.
     testsupport::ScopedWorkDir dir;
     const bool tune = testsupport::linkTune();  // the demo and a new game start it
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
-    const int stage = makecol(20, 40, 60);
+    const int black = makecol(0, 0, 0);
     const int yellow = makecol(255, 255, 0);
     const int purple = makecol(189, 0, 189);
 };
 
 TEST_F(GameDrawTest, DemoShowsThePromptOverTheStageTopLeft) {
-    game->state = Demo;
+    testsupport::showDemo(*game);
+    ASSERT_EQ(game->state(), Demo);
+    game->update(platform::InputRecord{});
     game->draw();
     EXPECT_GT(count(yellow, 3, 0, 640, 16), 0);
     EXPECT_EQ(count(yellow, 0, 20, 640, 400), 0);
-    EXPECT_EQ(getpixel(buffer.get(), 320, 300), stage);
+    EXPECT_EQ(getpixel(buffer.get(), 320, 300), black);
     EXPECT_EQ(count(purple, 0, 0, 640, 400), 0);  // no time outside a bout
-    EXPECT_FALSE(game->needsRedraw);
+    EXPECT_FALSE(game->needsRedraw());
 }
 
 TEST_F(GameDrawTest, BoutShowsTheTimeAtTheRightEdge) {
-    game->state = Bout;
+    game->startBout(true);
     game->draw();
     EXPECT_GT(count(purple, 640 - 70, 0, 640, 16), 0);
     EXPECT_EQ(count(purple, 0, 0, 640 - 70, 400), 0);
@@ -65,16 +71,19 @@ TEST_F(GameDrawTest, BoutShowsTheTimeAtTheRightEdge) {
 // The time stays whole on the screen: at SCREEN_W - 70 while it fits there, and
 // from 100 s on, when it is too long for that, right-aligned 2 px from the edge.
 TEST_F(GameDrawTest, TheTimeIsWhollyOnTheScreen) {
-    game->state = Bout;
+    game->startBout(true);
     for (const int seconds : {99, 100, 1000, 10000}) {
         SCOPED_TRACE(std::to_string(seconds) + " s");
-        game->elapsedSeconds = seconds;
+        platform::FakeClock::now = seconds * 1000 + 500;
+        game->update(platform::InputRecord{});
+        ASSERT_EQ(game->match().elapsedSeconds(), seconds);
         game->draw();
-        // The same text drawn alone, from x = 0, with room to spare.
+        // The same text drawn alone, from x = 0, with room to spare (without its
+        // data the game writes with Allegro's own font).
         const std::string text = "TIME: " + std::to_string(seconds);
         BitmapPtr alone(create_bitmap(400, 40));
-        clear_to_color(alone.get(), stage);
-        textout_ex(alone.get(), game->fixedsys(), text.c_str(), 0, 0, purple, -1);
+        clear_to_color(alone.get(), black);
+        textout_ex(alone.get(), font, text.c_str(), 0, 0, purple, -1);
         int pixels = 0, first = 400, last = -1;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 400; ++x) {
@@ -83,7 +92,7 @@ TEST_F(GameDrawTest, TheTimeIsWhollyOnTheScreen) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
-        const int length = text_length(game->fixedsys(), text.c_str());
+        const int length = text_length(font, text.c_str());
         const int x = seconds < 100 ? 640 - 70 : 640 - 2 - length;
         EXPECT_EQ(count(purple, 0, 0, 640, 40), pixels) << "digits lost off the screen";
         EXPECT_EQ(count(purple, x + first, 0, x + last + 1, 40), pixels);
@@ -94,8 +103,7 @@ TEST_F(GameDrawTest, TheTimeIsWhollyOnTheScreen) {
 TEST_F(GameDrawTest, TheTimeFollowsTheRightEdgeOfALargerScreen) {
     BitmapPtr large(create_bitmap(800, 600));
     Game big(large.get());
-    big.sceneLoadPending = false;
-    big.state = Bout;
+    big.startBout(true);
     big.draw();
     int n = 0;
     for (int x = 800 - 70; x < 800; ++x)
@@ -104,22 +112,20 @@ TEST_F(GameDrawTest, TheTimeFollowsTheRightEdgeOfALargerScreen) {
 }
 
 TEST_F(GameDrawTest, MissingStagePictureDrawsBlack) {
-    game->background.reset();
-    game->sceneLoadPending = true;  // no data here: the load finds nothing
-    game->state = Bout;
+    EXPECT_FALSE(game->stage().pictureLoaded());
+    game->startBout(true);  // no data here: the load finds nothing
+    EXPECT_TRUE(game->stage().pictureLoaded());
     clear_to_color(buffer.get(), makecol(1, 2, 3));
     game->draw();
-    EXPECT_EQ(getpixel(buffer.get(), 320, 300), makecol(0, 0, 0));
-    EXPECT_FALSE(game->sceneLoadPending);
+    EXPECT_EQ(getpixel(buffer.get(), 320, 300), black);
 }
-
 
 // The stage put back under a frame is the stage picture with the scene animations'
 // current frames copied over it, whether or not the frames cover their band whole.
 struct SceneCase {
     const char* label;
-    int widths[3];  // frames of sceneAnim1..3 (drawn at x 256, 0, 404); 0: none
-    int height;
+    int widths[3];  // frames of sceneanim1..3 (drawn at x 256, 0, 404); 0: none
+    int height;     // 0: a different height for each
 };
 
 const SceneCase kSceneCases[] = {
@@ -130,33 +136,51 @@ const SceneCase kSceneCases[] = {
     {"one animation without frames", {148, 0, 236}, 80},
 };
 
-TEST_F(GameDrawTest, TheStagePutBackIsThePictureWithTheSceneFramesOverIt) {
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640; ++x) putpixel(game->background.get(), x, y, makecol(x & 255, y & 255, 7));
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.label; }
+
+class StagePutBack : public ::testing::TestWithParam<SceneCase> {
+protected:
+    testsupport::ScopedWorkDir dir;
+    platform::MessageRecorder messages;  // the missing frames are named
+    BitmapPtr buffer{create_bitmap(640, 400)};
+};
+
+TEST_P(StagePutBack, IsThePictureWithTheSceneFramesOverIt) {
+    const SceneCase& c = GetParam();
     const int x0[3] = {256, 0, 404};
-    for (const SceneCase& c : kSceneCases) {
-        SCOPED_TRACE(c.label);
-        Anim* anims[3] = {game->sceneAnim1.get(), game->sceneAnim2.get(), game->sceneAnim3.get()};
-        BitmapPtr expected(create_bitmap(640, 400));
-        blit(game->background.get(), expected.get(), 0, 0, 0, 0, 640, 400);
-        for (int i = 0; i < 3; ++i) {
-            anims[i]->clearFrames();
-            if (c.widths[i] == 0) continue;
-            auto frame = std::make_unique<AnimFrame>();
-            const int h = c.height ? c.height : 60 + 10 * i;
-            frame->bitmap.reset(create_bitmap(c.widths[i], h));
-            clear_to_color(frame->bitmap.get(), makecol(200, 50 * i, 90));
-            blit(frame->bitmap.get(), expected.get(), 0, 0, x0[i], 155, c.widths[i], h);
-            anims[i]->frames.push_back(std::move(frame));
-        }
-        BitmapPtr stage(create_bitmap(640, 400));
-        clear_to_color(stage.get(), makecol(1, 1, 1));
-        game->copyStage(stage.get(), 0, 0, 640, 400);
-        int wrong = 0;
-        for (int y = 0; y < 400; ++y)
-            for (int x = 0; x < 640; ++x) wrong += getpixel(stage.get(), x, y) != getpixel(expected.get(), x, y);
-        EXPECT_EQ(wrong, 0);
+    const char* const patterns[3] = {"gfx/sceneanim1/%i.bmp", "gfx/sceneanim2/%i.bmp", "gfx/sceneanim3/%i.bmp"};
+    BitmapPtr expected(create_bitmap(640, 400));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) putpixel(expected.get(), x, y, makecol(x & 255, y & 255, 7));
+    scenetest::FixtureArchive archive;
+    archive.writer.addBitmap("gfx/scene.bmp", expected.get());
+    for (int i = 0; i < 3; ++i) {
+        if (c.widths[i] == 0) continue;
+        const int h = c.height ? c.height : 60 + 10 * i;
+        archive.addFrames(patterns[i], 1, c.widths[i], h);
+        rectfill(expected.get(), x0[i], 155, x0[i] + c.widths[i] - 1, 155 + h - 1, scenetest::frameColour(0));
     }
+    std::filesystem::create_directory("data");
+    ASSERT_TRUE(archive.writer.write("data/gfx.bin"));
+    AssetLoader loader;
+    ASSERT_TRUE(loader.openArchive("data\\gfx.bin"));
+    DirtyTiles tiles(buffer.get());
+    Stage stage(buffer.get(), font, &loader, tiles);
+    stage.loadPicture();
+
+    BitmapPtr put(create_bitmap(640, 400));
+    clear_to_color(put.get(), makecol(1, 1, 1));
+    stage.copyStage(put.get(), 0, 0, 640, 400);
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) wrong += getpixel(put.get(), x, y) != getpixel(expected.get(), x, y);
+    EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, StagePutBack, ::testing::ValuesIn(kSceneCases), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "app/Game.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
+#include "support/GameDriver.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -23,20 +25,8 @@ protected:
         if (!settingsFile.empty()) testsupport::writeFile("settings.dat", settingsFile);
         game = std::make_unique<Game>(buffer.get());
     }
-    // What a click does before the game sees it: tick inverted or radio switched.
-    void click(std::int32_t id) {
-        MenuItem* item = game->menuBar->findItem(id);
-        ASSERT_NE(item, nullptr);
-        if (item->group != 0) {
-            game->menuBar->selectRadio(item);
-        } else if (item->checkable) {
-            item->ticked = !item->ticked;
-        }
-        game->menuBar->open = true;
-        game->menuBar->chosen = item;
-        game->handleMenuCommand();
-    }
-    bool ticked(std::int32_t id) const { return game->menuBar->findItem(id)->ticked; }
+    void click(std::int32_t id) { testsupport::clickMenu(*game, id); }
+    bool ticked(std::int32_t id) const { return game->menu().findItem(id)->ticked; }
 
     testsupport::ScopedWorkDir dir;
     const bool tune = testsupport::linkTune();  // the demo and a new game start it
@@ -59,21 +49,26 @@ TEST_P(MenuCommand, CarriesOutItsCommandAndClosesTheBar) {
     start();
     click(GetParam().id);
     EXPECT_TRUE(GetParam().effect(*game));
-    EXPECT_FALSE(game->menuBar->open);
+    EXPECT_FALSE(game->menu().open);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ids, MenuCommand,
     ::testing::Values(
-        CommandCase{"Quit", 1, [](const Game& g) { return !g.running; }},
-        CommandCase{"Slow", 7, [](const Game& g) { return g.animationPeriodMs == 500; }},
-        CommandCase{"Normal", 8, [](const Game& g) { return g.animationPeriodMs == 50; }},
-        CommandCase{"Steroids", 9, [](const Game& g) { return g.animationPeriodMs == 10; }},
-        CommandCase{"BloodyGore", 10, [](const Game& g) { return g.settings->bloodyGore == 1; }},
-        CommandCase{"FullScreen", 11,
-                    [](const Game& g) { return g.fullScreen && g.settings->fullScreen == 1 && g.menuBar->findItem(11)->ticked; }},
-        CommandCase{"FileHeaderDoesNothing", 0, [](const Game& g) { return g.running && g.animationPeriodMs == 50; }},
-        CommandCase{"ConfigHeaderDoesNothing", 2, [](const Game& g) { return g.running && g.settings->bloodyGore == 0; }}),
+        CommandCase{"Quit", menuid::Quit, [](const Game& g) { return !g.running(); }},
+        CommandCase{"Slow", menuid::Slow, [](const Game& g) { return g.animationPeriodMs() == 500; }},
+        CommandCase{"Normal", menuid::Normal, [](const Game& g) { return g.animationPeriodMs() == 50; }},
+        CommandCase{"Steroids", menuid::Steroids, [](const Game& g) { return g.animationPeriodMs() == 10; }},
+        CommandCase{"BloodyGore", menuid::BloodyGore, [](const Game& g) { return g.settings().bloodyGore == 1; }},
+        CommandCase{"FullScreen", menuid::FullScreen,
+                    [](const Game& g) {
+                        return g.fullScreen() && g.settings().fullScreen == 1 &&
+                               g.menu().findItem(menuid::FullScreen)->ticked;
+                    }},
+        CommandCase{"FileHeaderDoesNothing", menuid::FileMenu,
+                    [](const Game& g) { return g.running() && g.animationPeriodMs() == 50; }},
+        CommandCase{"ConfigHeaderDoesNothing", menuid::ConfigMenu,
+                    [](const Game& g) { return g.running() && g.settings().bloodyGore == 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameMenuTest, NoSettingsTicksNormalOnly) {
@@ -86,13 +81,13 @@ TEST_F(GameMenuTest, SettingsTickTheirEntries) {
     start({1, 1, 1, 1, 0, 0, 0, 0, 0xF4, 0x01, 0, 0});
     for (std::int32_t id : {3, 4, 5, 7, 10}) EXPECT_TRUE(ticked(id)) << id;
     EXPECT_FALSE(ticked(8));
-    EXPECT_EQ(game->animationPeriodMs, 500u);
+    EXPECT_EQ(game->animationPeriodMs(), 500u);
 }
 
 TEST_F(GameMenuTest, AnUnknownPeriodTicksNoSpeedAndRunsWithIt) {
     start({0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0});
     for (std::int32_t id : {7, 8, 9}) EXPECT_FALSE(ticked(id)) << id;
-    EXPECT_EQ(game->animationPeriodMs, 100u);
+    EXPECT_EQ(game->animationPeriodMs(), 100u);
 }
 
 TEST_F(GameMenuTest, ChoosingNormalMovesTheTickFromSlow) {
@@ -100,7 +95,7 @@ TEST_F(GameMenuTest, ChoosingNormalMovesTheTickFromSlow) {
     click(8);
     EXPECT_TRUE(ticked(8));
     EXPECT_FALSE(ticked(7));
-    EXPECT_EQ(game->animationPeriodMs, 50u);
+    EXPECT_EQ(game->animationPeriodMs(), 50u);
 }
 
 TEST_F(GameMenuTest, OptionsChosenAreWrittenBackAtTheEnd) {
@@ -116,22 +111,44 @@ TEST_F(GameMenuTest, OptionsChosenAreWrittenBackAtTheEnd) {
 
 TEST_F(GameMenuTest, EscTogglesTheBarInEveryState) {
     start();
-    key[KEY_ESC] = 1;
     platform::FakeClock::now = 5000;
-    game->update();
-    EXPECT_TRUE(game->menuBar->open);
-    key[KEY_ESC] = 0;
+    game->update(platform::InputRecord{}.hold({KEY_ESC}));
+    EXPECT_TRUE(game->menu().open);
 }
 
 TEST_F(GameMenuTest, AltEnterTicksFullScreen) {
     start();
-    key[KEY_ALT] = 1;
-    key[KEY_ENTER] = 1;
-    game->handleInput();
-    key[KEY_ALT] = 0;
-    key[KEY_ENTER] = 0;
-    EXPECT_TRUE(game->fullScreen);
-    EXPECT_TRUE(ticked(11));
+    game->handleInput(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER}));
+    EXPECT_TRUE(game->fullScreen());
+    EXPECT_TRUE(ticked(menuid::FullScreen));
+}
+
+// The menu worked the way a player does, through the input records alone: ESC opens
+// the bar, the pointer over "Speed" drops its list, a click on "Slooooow" chooses it,
+// and the next step carries it out.
+TEST_F(GameMenuTest, APointerClickInTheRecordChoosesAnEntry) {
+    start();
+    testsupport::showDemo(*game);
+    ASSERT_EQ(game->state(), Demo);
+    platform::FakeClock::now = 5000;
+    platform::InputRecord input;
+    game->update(input.hold({KEY_ESC}));
+    ASSERT_TRUE(game->menu().open);
+    input.held.reset();
+    const MenuItem& speed = *game->menu().findItem(menuid::SpeedMenu);
+    const MenuItem& slow = *game->menu().findItem(menuid::Slow);
+    game->draw();  // lays the headers out
+    input.pointer = {speed.x + 3, speed.y + 3, false};
+    game->update(input);
+    game->draw();  // hovering the header drops its list
+    input.pointer = {slow.x + 3, slow.y + 3, true};
+    game->update(input);
+    game->draw();  // the click, seen while the bar is drawn
+    input.pointer.leftDown = false;
+    game->update(input);
+    EXPECT_EQ(game->animationPeriodMs(), 500u);
+    EXPECT_TRUE(ticked(menuid::Slow));
+    EXPECT_FALSE(game->menu().open);
 }
 
 }  // namespace

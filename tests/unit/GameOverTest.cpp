@@ -10,6 +10,7 @@
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "scene/Scoreboard.h"
+#include "support/GameDriver.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -21,75 +22,65 @@ protected:
     void SetUp() override {
         FakeClock::now = 100000;
         FakeClock::install();
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
         game = std::make_unique<Game>(buffer.get());
-        game->startBout(true);
     }
     void TearDown() override {
         game.reset();
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
         FakeClock::uninstall();
     }
     // Every logic step is an animation step at the default period.
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             FakeClock::now += 60;
-            game->update();
+            game->update(input);
         }
     }
-    // RED, at its fifth point, throws a straight punch at WHITE from close by.
-    void redLandsTheLastPoint(std::int32_t whiteScore) {
-        steps(45);  // both salutes are over
-        game->whiteBoard->score = whiteScore;
-        game->redBoard->dots = 5;
-        Fighter& red = *game->redFighter;
-        red.x = game->whiteFighter->x + 30;
-        red.facing = 0;
-        red.setMove(1);
-        for (int i = 0; i < 20 && game->state == Bout; ++i) steps(1);
-    }
+    void redLandsTheLastPoint(std::int32_t whiteScore) { testsupport::loseTheGame(*game, whiteScore); }
 
     testsupport::ScopedWorkDir dir{true};
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
+    platform::InputRecord input;  // what the player holds
 };
 
 TEST_F(GameOverTest, AQualifyingScoreOpensTheNameEntry) {
     redLandsTheLastPoint(300);
-    ASSERT_EQ(game->state, NameEntry);
-    EXPECT_TRUE(game->highScores->entryActive);
-    EXPECT_EQ(game->highScores->enteredName, "");
-    EXPECT_EQ(game->highScores->pendingScore, 300);
+    ASSERT_EQ(game->state(), NameEntry);
+    EXPECT_TRUE(game->highScores().entryActive);
+    EXPECT_EQ(game->highScores().enteredName, "");
+    EXPECT_EQ(game->highScores().pendingScore, 300);
     EXPECT_FALSE(keypressed());
 }
 
 TEST_F(GameOverTest, ANameEnteredIsRankedAndSaved) {
     redLandsTheLastPoint(300);
-    ASSERT_EQ(game->state, NameEntry);
+    ASSERT_EQ(game->state(), NameEntry);
+    // The name typed, one key a step.
     for (int k : {(KEY_J << 8) | 'J', (KEY_O << 8) | 'O', (KEY_E << 8) | 'E', (KEY_ENTER << 8) | 13}) {
-        FakeClock::now += 20;
-        game->highScores->handleKey(k);
+        input.typed = k;
+        steps(1);
     }
-    EXPECT_FALSE(game->highScores->entryActive);
-    EXPECT_STREQ(game->highScores->entries[0].name, "JOE");
+    input.typed = 0;
+    EXPECT_FALSE(game->highScores().entryActive);
+    EXPECT_STREQ(game->highScores().entries[0].name, "JOE");
     EXPECT_EQ(testsupport::readFile("highscore.dat").size(), 120u);
 }
 
 TEST_F(GameOverTest, AScoreOfNothingReturnsToTheDemo) {
     redLandsTheLastPoint(0);
-    EXPECT_EQ(game->state, Demo);
-    EXPECT_FALSE(game->highScores->entryActive);
+    EXPECT_EQ(game->state(), Demo);
+    EXPECT_FALSE(game->highScores().entryActive);
 }
 
 TEST_F(GameOverTest, F1DuringTheEntryAbandonsIt) {
     redLandsTheLastPoint(300);
-    ASSERT_EQ(game->state, NameEntry);
-    key[KEY_F1] = 1;
+    ASSERT_EQ(game->state(), NameEntry);
+    input.hold({KEY_F1});
     steps(1);
-    key[KEY_F1] = 0;
-    EXPECT_EQ(game->state, Bout);
-    EXPECT_STREQ(game->highScores->entries[0].name, "---");
+    input.held.reset(KEY_F1);
+    EXPECT_EQ(game->state(), Bout);
+    EXPECT_STREQ(game->highScores().entries[0].name, "---");
     EXPECT_FALSE(std::filesystem::exists("highscore.dat"));
 }
 

@@ -1,176 +1,166 @@
 // The Game's logic step, driven by a hand-set clock: the animation-step gate, the
-// on-screen time, the intro fades and the title's keys.
+// on-screen time, the intro states and the keys that leave them.
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "resources/AllegroPtr.h"
+#include "support/GameDriver.h"
 #include "support/TestDir.h"
 
 namespace {
 
 using platform::FakeClock;
+using Bytes = std::vector<unsigned char>;
 
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FakeClock::now = 0;
         FakeClock::install();
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-        game = std::make_unique<Game>(buffer.get());
     }
     void TearDown() override {
         game.reset();
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
         FakeClock::uninstall();
     }
-
-    // Runs logic steps until the title has counted `steps` animation steps more.
-    int drawsUntilStateLeaves(GameState s) {
-        int draws = 0;
-        while (game->state == s && draws < 1000) {
-            game->draw();
-            ++draws;
+    // The game, with a settings.dat of this period when one is given.
+    void start(std::uint32_t periodMs = 0) {
+        if (periodMs) {
+            const auto low = static_cast<unsigned char>(periodMs);
+            testsupport::writeFile("settings.dat", Bytes{0, 0, 0, 0, 0, 0, 0, 0, low, 0, 0, 0});
         }
-        return draws;
+        game = std::make_unique<Game>(buffer.get());
     }
+    // Animation steps so far, as the lake band counts them (it moves on by one frame
+    // of 31 with each).
+    std::uint32_t bandSteps() const { return game->stage().sceneAnim(0).index; }
 
-    testsupport::ScopedWorkDir dir;
-    const bool tune = testsupport::linkTune();  // the demo and a new game start it
+    testsupport::ScopedWorkDir dir{true};  // the generated data
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<Game> game;
+    const platform::InputRecord nothing;
 };
 
 TEST_F(GameTest, AnimationStepFiresOnlyWhenMoreThanThePeriodHasPassed) {
-    game->state = Title;
-    game->animationPeriodMs = 50;
-    game->lastStepTime = 1000;
+    start();  // 50 ms
+    FakeClock::now = 1000;
+    game->update(nothing);  // the first step: long past the start
+    ASSERT_EQ(bandSteps(), 1u);
     struct Step {
         std::uint32_t now;
-        std::int32_t titleSteps;
+        std::uint32_t steps;
     };
     // Exactly the period is not enough; the next is measured from when one fired.
-    const Step steps[] = {{1049, 0}, {1050, 0}, {1051, 1}, {1100, 1}, {1101, 1}, {1102, 2}};
+    const Step steps[] = {{1049, 1}, {1050, 1}, {1051, 2}, {1100, 2}, {1101, 2}, {1102, 3}};
     for (const Step& s : steps) {
         FakeClock::now = s.now;
-        game->update();
-        EXPECT_EQ(game->titleSteps, s.titleSteps) << "at " << s.now;
+        game->update(nothing);
+        EXPECT_EQ(bandSteps(), s.steps) << "at " << s.now;
     }
 }
 
 TEST_F(GameTest, PeriodZeroStepsWheneverTheClockMoved) {
-    game->state = Title;
-    game->animationPeriodMs = 0;
-    game->lastStepTime = 10;
+    testsupport::writeFile("settings.dat", Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    game = std::make_unique<Game>(buffer.get());
+    ASSERT_EQ(game->animationPeriodMs(), 0u);
     FakeClock::now = 10;
-    game->update();
-    EXPECT_EQ(game->titleSteps, 0);
+    game->update(nothing);
+    EXPECT_EQ(bandSteps(), 1u);
+    game->update(nothing);  // same millisecond: no second step
+    EXPECT_EQ(bandSteps(), 1u);
     FakeClock::now = 11;
-    game->update();
-    game->update();  // same millisecond: no second step
-    EXPECT_EQ(game->titleSteps, 1);
+    game->update(nothing);
+    EXPECT_EQ(bandSteps(), 2u);
 }
 
 TEST_F(GameTest, OnScreenSecondsWrapAfterTenThousand) {
+    start();
     FakeClock::now = 10001 * 1000 + 500;
-    game->update();
-    EXPECT_EQ(game->elapsedSeconds, 10001);
-    game->update();
-    EXPECT_EQ(game->elapsedSeconds, 0);
+    game->update(nothing);
+    EXPECT_EQ(game->match().elapsedSeconds(), 10001);
+    game->update(nothing);
+    EXPECT_EQ(game->match().elapsedSeconds(), 0);
     FakeClock::now += 2000;
-    game->update();
-    EXPECT_EQ(game->elapsedSeconds, 2);
+    game->update(nothing);
+    EXPECT_EQ(game->match().elapsedSeconds(), 2);
 }
 
 TEST_F(GameTest, TitleLastsOneHundredAnimationSteps) {
-    game->state = Title;
-    game->animationPeriodMs = 10;
+    start(10);
+    testsupport::showTitle(*game);
+    ASSERT_EQ(game->state(), Title);
     for (int i = 0; i < 99; ++i) {
         FakeClock::now += 11;
-        game->update();
+        game->update(nothing);
     }
-    EXPECT_EQ(game->state, Title);
+    EXPECT_EQ(game->state(), Title);
+    EXPECT_EQ(game->titles().titleSteps(), 99);
     FakeClock::now += 11;
-    game->update();
-    EXPECT_EQ(game->state, TitleFadeOut);
+    game->update(nothing);
+    EXPECT_EQ(game->state(), TitleFadeOut);
 }
 
 TEST_F(GameTest, FadeInTakesTwentyTwoFramesAndEndsAt264) {
-    EXPECT_EQ(drawsUntilStateLeaves(IntroFadeIn), 22);
-    EXPECT_EQ(game->state, Title);
-    EXPECT_EQ(game->fadeLevel, 264);
+    start();
+    EXPECT_EQ(testsupport::drawUntilLeaves(*game, IntroFadeIn), 22);
+    EXPECT_EQ(game->state(), Title);
+    EXPECT_EQ(game->titles().fadeLevel(), 264);
 }
 
 TEST_F(GameTest, FadeOutTakesSixtySixFramesThenTheDemoStarts) {
-    drawsUntilStateLeaves(IntroFadeIn);
+    start();
+    testsupport::showTitle(*game);
     game->draw();  // one title frame
-    key[KEY_SPACE] = 1;
-    game->update();
-    key[KEY_SPACE] = 0;
-    ASSERT_EQ(game->state, TitleFadeOut);
-    EXPECT_EQ(drawsUntilStateLeaves(TitleFadeOut), 66);
-    EXPECT_EQ(game->state, Demo);
-    EXPECT_EQ(game->fadeLevel, 0);
+    testsupport::skipTitle(*game);
+    ASSERT_EQ(game->state(), TitleFadeOut);
+    EXPECT_EQ(testsupport::drawUntilLeaves(*game, TitleFadeOut), 66);
+    EXPECT_EQ(game->state(), Demo);
+    EXPECT_EQ(game->titles().fadeLevel(), 0);
+    EXPECT_EQ(game->titles().picture(), nullptr);  // the title frame is let go
 }
 
 TEST_F(GameTest, SpaceSkipsOnlyTheTitle) {
-    key[KEY_SPACE] = 1;
-    game->update();
-    EXPECT_EQ(game->state, IntroFadeIn);
-    game->state = Demo;
-    game->update();
-    EXPECT_EQ(game->state, Demo);
-    game->state = Title;
-    game->update();
-    EXPECT_EQ(game->state, TitleFadeOut);
+    start();
+    const platform::InputRecord space = platform::InputRecord{}.hold({KEY_SPACE});
+    game->update(space);
+    EXPECT_EQ(game->state(), IntroFadeIn);
+    testsupport::showTitle(*game);
+    game->update(space);
+    EXPECT_EQ(game->state(), TitleFadeOut);
+    game->update(space);
+    EXPECT_EQ(game->state(), TitleFadeOut);
+    testsupport::drawUntilLeaves(*game, TitleFadeOut);
+    game->update(space);
+    EXPECT_EQ(game->state(), Demo);
 }
 
-TEST_F(GameTest, LeavingTheTitleCapturesTheFrameAsItWasDrawn) {
-    game->background.reset(create_bitmap(640, 400));
-    clear_to_color(game->background.get(), makecol(255, 0, 255));  // all window: the fist shows
-    game->fistPicture.reset(create_bitmap(640, 400));
-    clear_to_color(game->fistPicture.get(), makecol(200, 10, 10));
-    game->state = Title;
-    game->draw();
-    EXPECT_EQ(getpixel(buffer.get(), 5, 5), makecol(200, 10, 10));
-    key[KEY_SPACE] = 1;
-    game->update();
-    EXPECT_EQ(game->state, TitleFadeOut);
-    EXPECT_EQ(getpixel(game->background.get(), 5, 5), makecol(200, 10, 10));
-}
-
-TEST_F(GameTest, FadeOutBeginsAtFullBrightness) {
-    game->background.reset(create_bitmap(640, 400));
-    clear_to_color(game->background.get(), makecol(100, 100, 100));
-    game->state = TitleFadeOut;
-    game->fadeLevel = 264;
-    // 260 and 256 still draw at 255; 252 is the first darker frame.
-    const int expected[] = {100, 100, 98};
-    for (int e : expected) {
-        game->draw();
-        EXPECT_NEAR(getr(getpixel(buffer.get(), 3, 3)), e, 1);
-    }
-}
-
-TEST_F(GameTest, F1StartsABoutFromTheDemoAndTheNameEntry) {
-    for (GameState from : {Demo, NameEntry, Bout}) {
-        game->state = from;
-        key[KEY_F1] = 1;
-        game->update();
-        EXPECT_EQ(game->state, Bout) << "from " << from;
-    }
-    game->state = Title;
-    game->update();
-    EXPECT_EQ(game->state, Title);
+TEST_F(GameTest, F1StartsABoutFromTheDemoAndABoutOnly) {
+    start();
+    const platform::InputRecord f1 = platform::InputRecord{}.hold({KEY_F1});
+    game->update(f1);
+    EXPECT_EQ(game->state(), IntroFadeIn);
+    testsupport::showTitle(*game);
+    game->update(f1);
+    EXPECT_EQ(game->state(), Title);
+    testsupport::skipTitle(*game);
+    testsupport::drawUntilLeaves(*game, TitleFadeOut);
+    ASSERT_EQ(game->state(), Demo);
+    game->update(f1);
+    EXPECT_EQ(game->state(), Bout);
+    game->match().whiteFighter().x = 300;
+    game->update(f1);  // held on: the game starts again
+    EXPECT_EQ(game->state(), Bout);
+    EXPECT_EQ(game->match().whiteFighter().x, 120);
 }
 
 TEST_F(GameTest, DestructionWritesTheSettings) {
-    game->animationPeriodMs = 500;
+    start();
+    testsupport::clickMenu(*game, menuid::Slow);
     game.reset();
-    EXPECT_EQ(testsupport::readFile("settings.dat"),
-              (std::vector<unsigned char>{0, 0, 0, 0, 0, 0, 0, 0, 0xF4, 0x01, 0, 0}));
+    EXPECT_EQ(testsupport::readFile("settings.dat"), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0xF4, 0x01, 0, 0}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
         Game game(buffer.get());
         for (int i = 0; i < 5; ++i) {
             platform::FakeClock::now += 100;
-            game.update();
+            game.update(platform::InputRecord{});
             game.draw();
         }
     }
@@ -251,10 +251,10 @@ TEST(UnreadableSavesInAGame, EachIsSaidOnceAndNoneIsReplaced) {
         Game game(buffer.get());
         for (int i = 0; i < 5; ++i) {
             platform::FakeClock::now += 100;
-            game.update();
+            game.update(platform::InputRecord{});
             game.draw();
         }
-        EXPECT_FALSE(game.redFighter->knowledge->records.empty());  // the built-in knowledge
+        EXPECT_FALSE(game.match().redFighter().knowledge->records.empty());  // the built-in knowledge
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     platform::FakeClock::uninstall();

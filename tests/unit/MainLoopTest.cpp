@@ -9,19 +9,21 @@ namespace {
 
 // Counts the steps and frames the loop asks for; can end the run at a chosen step.
 struct CountingGame {
-    bool running = true;
-    bool needsRedraw = false;
+    bool isRunning = true;
+    bool redrawPending = false;
     int updates = 0;
     int draws = 0;
     int quitAtUpdate = -1;
+    bool running() const { return isRunning; }
+    bool needsRedraw() const { return redrawPending; }
     void update() {
         ++updates;
-        if (updates == quitAtUpdate) running = false;
-        needsRedraw = true;
+        if (updates == quitAtUpdate) isRunning = false;
+        redrawPending = true;
     }
     void draw() {
         ++draws;
-        needsRedraw = false;
+        redrawPending = false;
     }
 };
 

@@ -1,4 +1,4 @@
-// The menu bar driven through the mouse globals, as Allegro's mouse driver sets them.
+// The menu bar driven by the pointer of the input records, as the game hands it over.
 #include <gtest/gtest.h>
 
 #include "menu/MenuBar.h"
@@ -25,28 +25,22 @@ protected:
         bar->open = false;
         mouseAt(600, 300, false);
     }
-    void TearDown() override {
-        mouseAt(0, 0, false);
-        FakeClock::uninstall();
-    }
+    void TearDown() override { FakeClock::uninstall(); }
 
-    static void mouseAt(int x, int y, bool down) {
-        mouse_x = x;
-        mouse_y = y;
-        mouse_b = down ? 1 : 0;
-    }
+    void mouseAt(int x, int y, bool down) { pointer = {x, y, down}; }
     // The middle of an item as it was last drawn.
-    static void hover(const MenuItem* item, bool down = false) {
+    void hover(const MenuItem* item, bool down = false) {
         mouseAt(item->x + item->width / 2, item->y + item->height / 2, down);
     }
     // What the game does each frame: draw the bar only while it is open.
     void frame() {
-        if (bar->open) bar->draw();
+        if (bar->open) bar->draw(pointer);
     }
 
     BitmapPtr target{create_bitmap(640, 400)};
     std::unique_ptr<MenuBar> bar;
     MenuItem *file, *quit, *config, *gore, *speed, *slow, *normal;
+    platform::PointerState pointer;
 };
 
 TEST_F(MenuBarTest, ClosedBarIgnoresTheMouseAndDrawsNothing) {

@@ -7,25 +7,19 @@
 
 #include "FighterFixture.h"
 #include "combat/PlayerControl.h"
+#include "platform/Input.h"
 #include "support/StageSize.h"
 
 namespace {
 
 using testfixture::FilledFighter;
 
-// Holds the given keys down while it lives.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::vector<int> codes) : codes_(std::move(codes)) {
-        for (const int c : codes_) key[c] = 1;
-    }
-    ~HeldKeys() {
-        for (const int c : codes_) key[c] = 0;
-    }
-
-private:
-    std::vector<int> codes_;
-};
+// A logic step's input with these keys held down.
+platform::InputRecord holding(const std::vector<int>& codes) {
+    platform::InputRecord input;
+    for (const int c : codes) input.hold({c});
+    return input;
+}
 
 struct KeyCase {
     const char* name;
@@ -42,8 +36,8 @@ TEST_P(FighterKeys, StartTheLastMoveInTableOrder) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
     white->facing = c.facing;
-    const HeldKeys held(c.keys);
-    readFighterKeys(*white);
+    const platform::InputRecord held = holding(c.keys);
+    readFighterKeys(*white, held);
     EXPECT_EQ(white->move, c.move);
     EXPECT_EQ(white->facing, c.facingAfter);
 }
@@ -86,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FighterKeys, NoKeyActsDuringAMoveOrWhileHit) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
-    const HeldKeys held({KEY_Q, KEY_LEFT, KEY_5});
+    const platform::InputRecord held = holding({KEY_Q, KEY_LEFT, KEY_5});
     white->setMove(MoveStrikeA);
-    readFighterKeys(*white);
+    readFighterKeys(*white, held);
     EXPECT_EQ(white->move, MoveStrikeA);
     EXPECT_EQ(white->facing, 1);
 
     white->setMove(MoveStand);
     white->setHit(true);
-    readFighterKeys(*white);
+    readFighterKeys(*white, held);
     EXPECT_EQ(white->move, MoveStand);
     EXPECT_EQ(white->paintedBeltColour, makecol(240, 240, 240));
 }
@@ -104,16 +98,16 @@ TEST(FighterKeys, KeysDuringTheSaluteDoNothingUntilItEnds) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
     white->reset(1, 120, true);
-    const HeldKeys held({KEY_X});
+    const platform::InputRecord held = holding({KEY_X});
     for (int s = 1; s < 40; ++s) {
-        readFighterKeys(*white);
+        readFighterKeys(*white, held);
         white->step();
     }
     EXPECT_TRUE(white->saluting);
-    readFighterKeys(*white);
+    readFighterKeys(*white, held);
     EXPECT_EQ(white->move, MoveSalute);
     white->step();  // the salute ends: standing
-    readFighterKeys(*white);
+    readFighterKeys(*white, held);
     EXPECT_EQ(white->move, MoveStrikeX);
 }
 
@@ -122,12 +116,12 @@ TEST(FighterKeys, HeldRightWalksInRunsOfFortyToTheEdge) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
     white->x = 400;
-    const HeldKeys held({KEY_RIGHT});
+    const platform::InputRecord held = holding({KEY_RIGHT});
     // Keys are read on every logic step, pictures change only on animation steps.
     std::vector<int> shown;
     for (int s = 0; s < 30; ++s) {
-        readFighterKeys(*white);
-        readFighterKeys(*white);
+        readFighterKeys(*white, held);
+        readFighterKeys(*white, held);
         white->step();
         shown.push_back(white.shown());
     }
@@ -141,10 +135,10 @@ TEST(FighterKeys, HeldAttackRepeatsWithOneStandBetween) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
-    const HeldKeys held({KEY_X});
+    const platform::InputRecord held = holding({KEY_X});
     std::vector<int> shown;
     for (int s = 0; s < 4; ++s) {
-        readFighterKeys(*white);
+        readFighterKeys(*white, held);
         white->step();
         shown.push_back(white.shown());
     }
@@ -162,8 +156,8 @@ TEST(FighterKeys, NumberKeysRepaintTheBeltOnly) {
                             {KEY_4, makecol(149, 122, 62)}, {KEY_5, makecol(1, 1, 1)},
                             {KEY_1, makecol(240, 240, 240)}};
     for (const BeltKey& k : keys) {
-        const HeldKeys held({k.code});
-        readFighterKeys(*white);
+        const platform::InputRecord held = holding({k.code});
+        readFighterKeys(*white, held);
         EXPECT_EQ(white->paintedBeltColour, k.colour);
         BITMAP* stand = white->sequences[0]->frameAt(0)->bitmap.get();
         EXPECT_EQ(getpixel(stand, 40, stand->h / 2), k.colour);

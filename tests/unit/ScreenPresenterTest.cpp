@@ -83,10 +83,6 @@ protected:
         EXPECT_EQ(p.top, top);
         EXPECT_EQ(p.width, 640);
         EXPECT_EQ(p.height, 400);
-        // The pointer follows the picture of the mode in use.
-        EXPECT_EQ(platform::picturePlacement().scale, scale);
-        EXPECT_EQ(platform::picturePlacement().left, left);
-        EXPECT_EQ(platform::picturePlacement().top, top);
     }
 };
 

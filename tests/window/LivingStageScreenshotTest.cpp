@@ -37,22 +37,17 @@ protected:
     void SetUp() override {
         FakeClock::now = 1000;
         FakeClock::install();
-        clearKeys();
         ASSERT_TRUE(presenter.openWindow()) << allegro_error;
         game = std::make_unique<Game>(buffer.get(), &presenter);
     }
     void TearDown() override {
         game.reset();
-        clearKeys();
         FakeClock::uninstall();
-    }
-    static void clearKeys() {
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
     }
     // One animation step followed by two plain logic steps.
     void animationStep() {
-        FakeClock::now += game->animationPeriodMs + 1;
-        for (int i = 0; i < 3; ++i) game->update();
+        FakeClock::now += game->animationPeriodMs() + 1;
+        for (int i = 0; i < 3; ++i) game->update(input);
     }
 
     testsupport::ScopedWorkDir dir{true};
@@ -60,30 +55,33 @@ protected:
     BitmapPtr buffer{create_bitmap(640, 400)};
     ScreenPresenter presenter{640, 400, 0, 0, 1};  // the 640 x 400 window, unscaled
     std::unique_ptr<Game> game;
+    platform::InputRecord input;
 };
 
 TEST_F(LivingStage, PointWithSenseiStarsAndBloodOnTheFloor) {
     game->startBout(true);
-    game->settings->bloodyGore = 1;
-    Fighter& red = *game->redFighter;
+    game->settings().bloodyGore = 1;
+    const Fighter& red = game->match().redFighter();
+    const Sensei& sensei = game->stage().sensei();
+    BloodEffect& blood = game->match().blood();
 
     // WHITE keeps punching while RED walks in, until a punch lands.
-    key[KEY_Q] = 1;
+    input.hold({KEY_Q});
     int steps = 0;
     while (red.holdCounter == 0 && steps < 5000) {
         animationStep();
         ++steps;
     }
-    key[KEY_Q] = 0;
+    input = {};
     ASSERT_GT(red.holdCounter, 0) << "no point in " << steps << " animation steps";
-    ASSERT_EQ(game->sensei->text, "POINT WHITE");
-    ASSERT_FALSE(game->blood->sprays.empty());
+    ASSERT_EQ(sensei.text, "POINT WHITE");
+    ASSERT_FALSE(blood.sprays.empty());
 
     // A second later RED lies under the stars, the sensei still speaks and the blood
     // has come down (about 60 logic steps).
     for (int i = 0; i < 20; ++i) animationStep();
     ASSERT_GT(red.holdCounter, 0);
-    ASSERT_EQ(game->sensei->text, "POINT WHITE");
+    ASSERT_EQ(sensei.text, "POINT WHITE");
     game->draw();
 
     // The frame as it reached the screen.
@@ -95,15 +93,15 @@ TEST_F(LivingStage, PointWithSenseiStarsAndBloodOnTheFloor) {
     EXPECT_EQ(std::system(("convert '" + bmp + "' '" + png + "' && rm -f '" + bmp + "'").c_str()), 0);
 
     // The bubble at (240, 90), under its line of text.
-    EXPECT_GT(shownShare(shot.get(), game->sensei->bubble.get(), 240, 90), 0.7);
+    EXPECT_GT(shownShare(shot.get(), sensei.bubble.get(), 240, 90), 0.7);
     // The stars over RED.
-    BITMAP* stars = game->knockoutStars->currentFrame()->bitmap.get();
+    BITMAP* stars = game->match().knockoutStars().currentFrame()->bitmap.get();
     EXPECT_GT(shownShare(shot.get(), stars, red.drawX() + red.starOffsetX, 325 + red.starOffsetY), 0.7);
     // Blood lying on the floor line, in the reds of the spray (particles overlap, so
     // a spot may show a neighbour's red).
     int onFloor = 0;
     int reddened = 0;
-    for (const auto& spray : game->blood->sprays)
+    for (const auto& spray : blood.sprays)
         for (const BloodParticle& p : spray->particles) {
             if (p.y < BloodEffect::kFloorY) continue;
             ++onFloor;

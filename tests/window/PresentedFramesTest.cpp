@@ -104,7 +104,6 @@ protected:
     void SetUp() override {
         FakeClock::now = 1000;
         FakeClock::install();
-        clearKeys();
         presenter = std::make_unique<ScreenPresenter>(640, 400, 0, 0, GetParam());
         ASSERT_TRUE(presenter->openWindow()) << allegro_error;
         ASSERT_EQ(presenter->placement().scale, GetParam());
@@ -113,19 +112,14 @@ protected:
     void TearDown() override {
         game.reset();
         presenter.reset();
-        clearKeys();
-        mouse_b = 0;
         FakeClock::uninstall();
         // The other window tests have the 640 x 400 window.
         set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 400, 0, 0);
     }
-    static void clearKeys() {
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-    }
     // One logic step (an animation step every third) and its frame; then the screen.
     void frame() {
         FakeClock::now += 17;
-        game->update();
+        game->update(input);
         game->draw();
         blit(screen, shot.get(), 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         ++frames;
@@ -136,13 +130,8 @@ protected:
     void play(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    // The pointer where Allegro would put it for game pixel (x, y).
-    void pointAt(int x, int y, bool down) {
-        const platform::PicturePlacement& at = presenter->placement();
-        mouse_x = at.left + x * at.scale + at.scale / 2;
-        mouse_y = at.top + y * at.scale + at.scale / 2;
-        mouse_b = down ? 1 : 0;
-    }
+    // The pointer over game pixel (x, y).
+    void pointAt(int x, int y, bool down) { input.pointer = {x, y, down}; }
     void expectServerShowsTheFrame(const char* when) {
         EXPECT_EQ(server.wrongPixels(buffer.get(), presenter->placement()), 0) << when;
     }
@@ -152,6 +141,7 @@ protected:
     BitmapPtr buffer{create_bitmap(640, 400)};
     std::unique_ptr<ScreenPresenter> presenter;
     std::unique_ptr<Game> game;
+    platform::InputRecord input;
     BitmapPtr shot{create_bitmap(640 * GetParam(), 400 * GetParam())};
     ServerPicture server;
     int frames = 0;
@@ -161,30 +151,30 @@ protected:
 
 TEST_P(PresentedFrames, TheScreenShowsExactlyTheComposedFrame) {
     play(30);  // the fade-in and the title
-    key[KEY_SPACE] = 1;
+    input.hold({KEY_SPACE});
     frame();
-    key[KEY_SPACE] = 0;
+    input.held.reset();
     play(70);  // the fade-out into the demo
-    ASSERT_EQ(game->state, Demo);
+    ASSERT_EQ(game->state(), Demo);
     expectServerShowsTheFrame("in the demo");
 
-    game->settings->bloodyGore = 1;
+    game->settings().bloodyGore = 1;
     game->startBout(true);
     const int keys[] = {KEY_RIGHT, KEY_Q, KEY_W, KEY_A, KEY_LEFT, KEY_S, KEY_X};
     for (int i = 0; i < 140; ++i) {
-        key[keys[(i / 20) % 7]] = (i % 20) < 12;
+        input.held.set(keys[(i / 20) % 7], (i % 20) < 12);
         frame();
     }
-    clearKeys();
+    input.held.reset();
 
     // The menu: the bar, a list dropped by the pointer, the pointer moving over it.
-    game->menuBar->toggle();
+    game->menu().toggle();
     for (int i = 0; i < 40; ++i) {
         pointAt(60 + i, 8 + (i % 5) * 20, false);
         frame();
     }
     expectServerShowsTheFrame("with the menu open");
-    game->menuBar->open = false;
+    game->menu().open = false;
     play(20);
     expectServerShowsTheFrame("in the bout");
 

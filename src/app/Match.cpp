@@ -1,0 +1,144 @@
+#include "app/Match.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "app/Settings.h"
+#include "combat/PlayerControl.h"
+#include "platform/Input.h"
+#include "platform/Tick.h"
+#include "scene/Sensei.h"
+
+namespace {
+
+// The demo: RED shows these moves in a loop, each with its facing (1 = right).
+const std::int32_t kDemoMoves[] = {11, 11, 13, 8, 7, 2, 11, 11, 11};
+const std::int32_t kDemoFacings[] = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+constexpr std::uint32_t kDemoLength = std::size(kDemoMoves);
+
+// Where each fighter starts a bout, facing the other.
+constexpr std::int32_t kWhiteStartX = 120;
+constexpr std::int32_t kRedStartFromRight = 218;
+
+}  // namespace
+
+Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sensei, const Settings& settings_,
+             std::function<void(int index)> playSoundAt)
+    : backBuffer(backBuffer_), font(font_), settings(settings_), clockBase(platform::clockMs()) {
+    blood_ = std::make_unique<BloodEffect>(backBuffer);
+    popups_ = std::make_unique<ScorePopupList>(backBuffer, font);
+    whiteBoard_ = std::make_unique<Scoreboard>(font, backBuffer, 10, 0, "WHITE", makecol(230, 230, 230), loader);
+    redBoard_ = std::make_unique<Scoreboard>(font, backBuffer, 200, 0, "RED", makecol(230, 0, 0), loader);
+    hitBoxes = std::make_unique<BoxData>(loader);
+    white = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{205, 205, 205}, Tint{140, 140, 140}, loader);
+    // RED takes WHITE as its opponent and loads what it knows.
+    red = std::make_unique<CpuOpponent>(white.get(), hitBoxes.get(), backBuffer, Tint{207, 3, 7}, Tint{103, 3, 7},
+                                        loader);
+    red->comaMode = settings.cpuComaMode != 0;
+    stars = Anim::looping(loader, "gfx\\knockoutstars\\%i.bmp", 10);
+
+    referee_ = std::make_unique<Referee>(*white, *red, *whiteBoard_, *redBoard_, *popups_);
+    // What the referee's judgements set off on the rest of the stage.
+    referee_->calls.say = [&sensei](const std::string& text, int secs) { sensei.say(text, secs); };
+    referee_->calls.playSoundAt = std::move(playSoundAt);
+    referee_->calls.goreOn = [this] { return goreOn(); };
+    referee_->calls.sprayBlood = [this](int x, int y) { blood_->spawn(x, y); };
+    // RED remembers every attack of WHITE's that hits it.
+    referee_->calls.learn = [this](bool infront, int distance, int cursor, int defenderMove, int attackerMove) {
+        red->knowledge->learn(infront, distance, cursor, defenderMove, attackerMove);
+    };
+}
+
+bool Match::goreOn() const { return settings.bloodyGore != 0; }
+
+void Match::startBout(bool newGame) {
+    blood_->clear();
+    popups_->clear();
+    white->reset(1, kWhiteStartX, newGame);
+    red->reset(0, backBuffer->w - kRedStartFromRight, newGame);
+    if (newGame) {
+        whiteBoard_->reset();
+        redBoard_->reset();
+    }
+}
+
+void Match::startDemo() {
+    blood_->clear();
+    red->setX(backBuffer->w + 10);
+    white->setHit(true);
+}
+
+void Match::countSeconds() {
+    seconds = static_cast<std::int32_t>((platform::clockMs() - clockBase) / 1000);
+    // The value past 10000 shows for this step; the next counts from 0.
+    if (seconds > 10000) clockBase = platform::clockMs();
+}
+
+Verdict Match::boutAnimationStep() {
+    white->stepsSinceHit += 1;
+    red->stepsSinceHit += 1;
+    const Verdict verdict = referee_->judge();
+    stars->nextFrame();
+    white->step();
+    red->step();
+    return verdict;
+}
+
+void Match::boutLogicStep() {
+    if (goreOn()) blood_->update();
+    red->think();
+    popups_->update();
+}
+
+void Match::readPlayerKeys(const platform::InputRecord& input) { readFighterKeys(*white, input); }
+
+void Match::demoAnimationStep() { red->step(); }
+
+// In the demo RED plays the demo list, one move each time it stands.
+void Match::nextDemoMove() {
+    if (red->move != MoveStand) return;
+    red->facing = kDemoFacings[demoPosition];
+    red->setMove(kDemoMoves[demoPosition]);
+    demoPosition += 1;
+    if (demoPosition > kDemoLength - 1) demoPosition = 0;
+}
+
+void Match::drawDemo() const { red->draw(); }
+
+void Match::drawBout() {
+    drawFighters();
+    whiteBoard_->draw();
+    redBoard_->draw();
+    if (goreOn()) blood_->draw();
+    // The time by the right edge; once it is too long to fit there it is drawn two
+    // pixels from the edge, so that no digit is lost.
+    const std::string time = "TIME: " + std::to_string(seconds);
+    const int timeX = std::min(backBuffer->w - 70, backBuffer->w - 2 - text_length(font, time.c_str()));
+    textout_ex(backBuffer, font, time.c_str(), timeX, 0, makecol(189, 0, 189), -1);
+    popups_->draw();
+}
+
+void Match::drawDiagnostics(FONT* menuFont) const {
+    const int cursor = white->sequence ? static_cast<int>(white->sequence->index) : 0;
+    const int distance = std::abs(white->centreX() - red->centreX());
+    textprintf_ex(backBuffer, menuFont, 400, 2, makecol(0, 0, 0), -1, "FI: %d Distance: %d", cursor, distance);
+}
+
+// The fighters of a bout, WHITE in front, then the knockout stars over whoever is held.
+void Match::drawFighters() {
+    red->draw();
+    white->draw();
+    const Fighter* const fighters[] = {white.get(), red.get()};
+    for (const Fighter* f : fighters) {
+        if (f->holdCounter > 0) drawKnockoutStars(f->drawX() + f->starOffsetX, 325 + f->starOffsetY);
+    }
+}
+
+// The stars circling over a fallen fighter, masked; none while the Anim is empty.
+void Match::drawKnockoutStars(std::int32_t x, std::int32_t y) const {
+    if (stars->frameCount() == 0) return;
+    BITMAP* picture = stars->currentFrame()->bitmap.get();
+    if (picture) draw_sprite(backBuffer, picture, x, y);
+}

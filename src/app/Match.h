@@ -1,0 +1,99 @@
+#pragma once
+// What is fought on the stage: WHITE and RED, the referee with what its judgements
+// set off, the two scoreboards, the score popups, the blood, the knockout stars and
+// the on-screen time; and the demo, in which RED shows its moves alone.
+#include <allegro.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "combat/BoxData.h"
+#include "combat/Fighter.h"
+#include "combat/Referee.h"
+#include "cpu/CpuOpponent.h"
+#include "scene/Anim.h"
+#include "scene/BloodEffect.h"
+#include "scene/ScorePopupList.h"
+#include "scene/Scoreboard.h"
+
+class AssetLoader;
+class Sensei;
+class Settings;
+namespace platform {
+struct InputRecord;
+}
+
+class Match {
+public:
+    // loader has the graphics archive open.  The referee's lines go to sensei, its
+    // sounds to playSoundAt; gore follows settings.bloodyGore, coma mode starts from
+    // settings.cpuComaMode.
+    Match(BITMAP* backBuffer, FONT* font, AssetLoader* loader, Sensei& sensei, const Settings& settings,
+          std::function<void(int index)> playSoundAt);
+    Match(const Match&) = delete;
+    Match& operator=(const Match&) = delete;
+
+    // A bout: the blood and popups cleared, both fighters at their places saluting,
+    // and for a new game the boards, belts and scores from nothing.
+    void startBout(bool newGame);
+    // The demo: RED comes in from beyond the right edge, WHITE is kept out of play.
+    void startDemo();
+
+    // The on-screen seconds, counted from construction; after 10000 they start again.
+    void countSeconds();
+
+    // One animation step of a bout: the counts since the last hit, the referee, the
+    // knockout stars, both fighters.  What the judgement did to the bout.
+    Verdict boutAnimationStep();
+    // One logic step of a bout: the blood (while gore is on), RED's thinking, the popups.
+    void boutLogicStep();
+    // WHITE's keys, in a bout.
+    void readPlayerKeys(const platform::InputRecord& input);
+    // One animation step of the demo, and RED's next demo move once it stands.
+    void demoAnimationStep();
+    void nextDemoMove();
+
+    void drawDemo() const;
+    void drawBout();
+    // On the open menu bar, in a bout: WHITE's picture cursor and the fighters' distance.
+    void drawDiagnostics(FONT* font) const;
+
+    bool whiteSaluting() const { return white->saluting; }
+    std::int32_t whiteScore() const { return whiteBoard_->score; }
+    std::int32_t whiteBelt() const { return white->belt; }
+    std::int32_t elapsedSeconds() const { return seconds; }
+
+    Fighter& whiteFighter() { return *white; }
+    CpuOpponent& redFighter() { return *red; }
+    const Fighter& whiteFighter() const { return *white; }
+    const CpuOpponent& redFighter() const { return *red; }
+    Scoreboard& whiteBoard() { return *whiteBoard_; }
+    Scoreboard& redBoard() { return *redBoard_; }
+    BloodEffect& blood() { return *blood_; }
+    ScorePopupList& popups() { return *popups_; }
+    const Anim& knockoutStars() const { return *stars; }
+    const Referee& referee() const { return *referee_; }
+    std::uint32_t demoIndex() const { return demoPosition; }
+
+private:
+    void drawFighters();
+    void drawKnockoutStars(std::int32_t x, std::int32_t y) const;
+    bool goreOn() const;
+
+    BITMAP* backBuffer;
+    FONT* font;
+    const Settings& settings;
+    std::unique_ptr<BloodEffect> blood_;
+    std::unique_ptr<ScorePopupList> popups_;
+    std::unique_ptr<Scoreboard> whiteBoard_;
+    std::unique_ptr<Scoreboard> redBoard_;
+    std::unique_ptr<BoxData> hitBoxes;  // shared by both fighters' pictures
+    std::unique_ptr<Fighter> white;
+    std::unique_ptr<CpuOpponent> red;
+    std::unique_ptr<Anim> stars;
+    std::unique_ptr<Referee> referee_;
+    long clockBase = 0;
+    std::int32_t seconds = 0;
+    std::uint32_t demoPosition = 0;  // the next move of the demo list
+};

@@ -1,0 +1,140 @@
+#include "app/Stage.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/DirtyTiles.h"
+#include "resources/AssetLoader.h"
+
+namespace {
+
+// Where the three scene animations lie on the stage.
+constexpr int kSceneX[Stage::kSceneAnims] = {256, 0, 404};
+constexpr int kSceneY = 155;
+constexpr const char* kScenePatterns[Stage::kSceneAnims] = {"gfx\\sceneanim1\\%i.bmp", "gfx\\sceneanim2\\%i.bmp",
+                                                            "gfx\\sceneanim3\\%i.bmp"};
+constexpr int kSceneFrames = 31;
+
+// The part of (x, y, w, h) inside (rx, ry, rw, rh); false when there is none.
+bool clipTo(int& x, int& y, int& w, int& h, int rx, int ry, int rw, int rh) {
+    const int x2 = std::min(x + w, rx + rw), y2 = std::min(y + h, ry + rh);
+    x = std::max(x, rx);
+    y = std::max(y, ry);
+    w = x2 - x;
+    h = y2 - y;
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+Stage::Stage(BITMAP* backBuffer_, FONT* font, AssetLoader* loader_, DirtyTiles& drawnTiles_)
+    : backBuffer(backBuffer_),
+      loader(loader_),
+      drawnTiles(drawnTiles_),
+      spider_(std::make_unique<Spider>(backBuffer_, loader_)),
+      worm_(std::make_unique<Worm>(backBuffer_, loader_)),
+      bird_(std::make_unique<Bird>(backBuffer_, loader_)),
+      sensei_(std::make_unique<Sensei>(backBuffer_, font, loader_)),
+      life{
+          bird_.get(),    // flies up across the sky
+          worm_.get(),    // crawls on the wall at the lake's edge
+          spider_.get(),  // drops from the pine branch now and then
+      } {
+    for (int i = 0; i < kSceneAnims; ++i) sceneAnims[i] = Anim::looping(loader, kScenePatterns[i], kSceneFrames);
+}
+
+void Stage::loadPicture() {
+    if (!loadPending) return;
+    loadPending = false;
+    loader->openArchive("data\\gfx.bin");
+    picture.reset(loader->loadBitmap("gfx\\scene.bmp"));
+    loader->closeArchive();
+    drawnTiles.markAll();
+}
+
+void Stage::forgetShown() { drawnTiles.markAll(); }
+
+void Stage::animationStep() {
+    for (StageLife* thing : life) thing->step();
+    for (const auto& anim : sceneAnims) anim->nextFrame();
+}
+
+void Stage::senseiTick(std::uint32_t now) {
+    if (!(lastSenseiTime + 1000 < now)) return;
+    lastSenseiTime = now;
+    sensei_->tick();
+}
+
+void Stage::drawLayers() {
+    noteSceneChanges();
+    int coverTop = 0, coverBottom = 0;
+    sceneRowsCovered(coverTop, coverBottom);  // once a frame, for all the copies
+    drawnTiles.restore([&](int x, int y, int w, int h) { copyStageRows(backBuffer, x, y, w, h, coverTop, coverBottom); });
+    for (const StageLife* thing : life) thing->draw();
+}
+
+void Stage::drawSensei() const { sensei_->draw(); }
+
+// A scene animation's current frame; null for one without frames.
+BITMAP* Stage::sceneFrame(int index) const {
+    const Anim& anim = *sceneAnims[static_cast<std::size_t>(index)];
+    return anim.frameCount() == 0 ? nullptr : anim.currentFrame()->bitmap.get();
+}
+
+// Where an animation has moved on to another frame, the stage is put back.
+void Stage::noteSceneChanges() {
+    for (int i = 0; i < kSceneAnims; ++i) {
+        BITMAP* const frame = sceneFrame(i);
+        if (frame == shownSceneFrames[i]) continue;
+        if (frame) drawnTiles.mark(kSceneX[i], kSceneY, frame->w, frame->h);
+        else drawnTiles.markAll();  // an animation without frames any more
+        shownSceneFrames[i] = frame;
+    }
+}
+
+// The rows that the animations' frames cover from the left edge to the right, where
+// the stage picture never shows; none (top == bottom) unless they cover them whole.
+void Stage::sceneRowsCovered(int& top, int& bottom) const {
+    top = bottom = 0;
+    int order[kSceneAnims] = {0, 1, 2};
+    std::sort(std::begin(order), std::end(order), [](int a, int b) { return kSceneX[a] < kSceneX[b]; });
+    int coveredTo = 0;
+    const BITMAP* const first = sceneFrame(0);
+    for (const int i : order) {
+        const BITMAP* const frame = sceneFrame(i);
+        if (!frame || !first || frame->h != first->h || kSceneX[i] > coveredTo) return;
+        coveredTo = std::max(coveredTo, kSceneX[i] + frame->w);
+    }
+    if (coveredTo < backBuffer->w) return;
+    top = kSceneY;
+    bottom = kSceneY + first->h;
+}
+
+void Stage::copyStage(BITMAP* to, int x, int y, int w, int h) const {
+    int coverTop = 0, coverBottom = 0;
+    sceneRowsCovered(coverTop, coverBottom);
+    copyStageRows(to, x, y, w, h, coverTop, coverBottom);
+}
+
+// The stage picture (black without one) outside the rows [coverTop, coverBottom) that
+// the animations cover, then the animations' frames, copied opaque.
+void Stage::copyStageRows(BITMAP* to, int x, int y, int w, int h, int coverTop, int coverBottom) const {
+    const int black = makecol(0, 0, 0);
+    auto copyPicture = [&](int fromY, int toY) {
+        if (toY <= fromY) return;
+        if (picture) blit(picture.get(), to, x, fromY, x, fromY, w, toY - fromY);
+        else rectfill(to, x, fromY, x + w - 1, toY - 1, black);
+    };
+    if (coverTop < coverBottom) {
+        copyPicture(y, std::min(y + h, coverTop));
+        copyPicture(std::max(y, coverBottom), y + h);
+    } else {
+        copyPicture(y, y + h);
+    }
+    for (int i = 0; i < kSceneAnims; ++i) {
+        BITMAP* const frame = sceneFrame(i);
+        int cx = x, cy = y, cw = w, ch = h;
+        if (!frame || !clipTo(cx, cy, cw, ch, kSceneX[i], kSceneY, frame->w, frame->h)) continue;
+        blit(frame, to, cx - kSceneX[i], cy - kSceneY, cx, cy, cw, ch);
+    }
+}

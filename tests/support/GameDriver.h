@@ -1,0 +1,77 @@
+#pragma once
+// Takes a headless Game through its states the way a player does, for the tests that
+// need it further on than its start: the intro's frames, SPACE on the title, the
+// fade-out's frames.  The clock is the test's (platform::FakeClock).
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "combat/Fighter.h"
+#include "platform/Input.h"
+#include "platform/Tick.h"
+
+namespace testsupport {
+
+// Draws frames until the game is no longer in state s, at most limit of them; how
+// many were drawn.
+inline int drawUntilLeaves(Game& game, GameState s, int limit = 1000) {
+    int draws = 0;
+    while (game.state() == s && draws < limit) {
+        game.draw();
+        ++draws;
+    }
+    return draws;
+}
+
+// The intro fades in; the title shows.
+inline void showTitle(Game& game) { drawUntilLeaves(game, IntroFadeIn); }
+
+// SPACE on the title, held for one logic step.
+inline void skipTitle(Game& game) { game.update(platform::InputRecord{}.hold({KEY_SPACE})); }
+
+// The title skipped and faded out: the demo runs.
+inline void showDemo(Game& game) {
+    showTitle(game);
+    game.draw();  // one title frame, which the fade-out starts from
+    skipTitle(game);
+    drawUntilLeaves(game, TitleFadeOut);
+}
+
+// What a click on a menu entry does: its tick inverted or its radio group switched,
+// the entry chosen; then the game carries out its command.
+inline void clickMenu(Game& game, std::int32_t id) {
+    MenuBar& bar = game.menu();
+    MenuItem* item = bar.findItem(id);
+    ASSERT_NE(item, nullptr) << "no menu entry " << id;
+    if (item->group != 0) {
+        bar.selectRadio(item);
+    } else if (item->checkable) {
+        item->ticked = !item->ticked;
+    }
+    bar.open = true;
+    bar.chosen = item;
+    game.handleMenuCommand();
+}
+
+// A new game lost at once, on the generated data: past the salutes RED, at its fifth
+// point, punches WHITE from close by; WHITE's score is whiteScore.  Each logic step
+// is an animation step.
+inline void loseTheGame(Game& game, std::int32_t whiteScore) {
+    const platform::InputRecord nothing;
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::FakeClock::now += 60;
+            game.update(nothing);
+        }
+    };
+    game.startBout(true);
+    steps(45);  // both salutes are over
+    game.match().whiteBoard().score = whiteScore;
+    game.match().redBoard().dots = 5;
+    Fighter& red = game.match().redFighter();
+    red.x = game.match().whiteFighter().x + 30;
+    red.facing = 0;
+    red.setMove(MoveStrikeA);
+    for (int i = 0; i < 20 && game.state() == Bout; ++i) steps(1);
+}
+
+}  // namespace testsupport
