@@ -40,25 +40,16 @@ void LoadEveryAsset(benchmark::State& state) {
     for (auto _ : state) {
         loaded = 0;
         for (const char* f : {"crisp.pcx", "fixedsys.pcx"})
-            if (FONT* font = AssetLoader::loadFontFrom("data\\fonts.bin", f)) {
-                destroy_font(font);
-                ++loaded;
-            }
+            if (AssetLoader::loadFontFrom("data\\fonts.bin", f)) ++loaded;
         AssetLoader loader;
         loader.openArchive("data\\gfx.bin");
         for (const auto& name : pictures)
-            if (BITMAP* b = loader.loadBitmap(name)) {
-                destroy_bitmap(b);
-                ++loaded;
-            }
+            if (loader.loadBitmap(name)) ++loaded;
         std::vector<std::string> lines;
         loader.readLines("gfx\\player\\boxdata.txt", lines);
         loader.openArchive("data\\sfx.bin");
         for (const auto& name : samples)
-            if (SAMPLE* s = loader.loadSample(name)) {
-                destroy_sample(s);
-                ++loaded;
-            }
+            if (loader.loadSample(name)) ++loaded;
         loader.closeArchive();
         AssetLoader::readLinesFrom("data/precomp.bin", "attackinfo.txt", lines);
         benchmark::DoNotOptimize(lines);

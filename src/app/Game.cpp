@@ -31,8 +31,8 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
     // Everything but the fonts and the sounds comes out of the graphics archive.
     loader = std::make_unique<AssetLoader>();
     loader->openArchive("data\\gfx.bin");
-    crispFont.reset(AssetLoader::loadFontFrom("data\\fonts.bin", "crisp.pcx"));
-    fixedsysFont.reset(AssetLoader::loadFontFrom("data\\fonts.bin", "fixedsys.pcx"));
+    crispFont = AssetLoader::loadFontFrom("data\\fonts.bin", "crisp.pcx");
+    fixedsysFont = AssetLoader::loadFontFrom("data\\fonts.bin", "fixedsys.pcx");
 
     stage_ = std::make_unique<Stage>(backBuffer, fixedsys(), loader.get(), *drawnTiles_);
     settings_ = std::make_unique<Settings>();
@@ -42,7 +42,7 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
     match_ = std::make_unique<Match>(backBuffer, fixedsys(), loader.get(), stage_->sensei(), *settings_, [this](int index) {
         if (sounds_) sounds_->playSoundAt(index);
     });
-    mouseCursor.reset(loader->loadBitmap("gfx\\mouse_normal.bmp"));
+    mouseCursor = loader->loadBitmap("gfx\\mouse_normal.bmp");
 
     // The music, muted as the settings say; it starts with the demo.
     music_ = std::make_unique<MusicPlayer>();

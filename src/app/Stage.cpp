@@ -47,7 +47,7 @@ void Stage::loadPicture() {
     if (!loadPending) return;
     loadPending = false;
     loader->openArchive("data\\gfx.bin");
-    picture.reset(loader->loadBitmap("gfx\\scene.bmp"));
+    picture = loader->loadBitmap("gfx\\scene.bmp");
     loader->closeArchive();
     drawnTiles.markAll();
 }

@@ -23,8 +23,8 @@ void drawFaded(BITMAP* target, BITMAP* picture, std::int32_t fadeLevel) {
 }  // namespace
 
 TitleScreens::TitleScreens(AssetLoader* loader) {
-    fist.reset(loader->loadBitmap("gfx\\fist.bmp"));
-    intro.reset(loader->loadBitmap("gfx\\kazeru_intro.bmp"));
+    fist = loader->loadBitmap("gfx\\fist.bmp");
+    intro = loader->loadBitmap("gfx\\kazeru_intro.bmp");
 }
 
 bool TitleScreens::countStep() {

@@ -14,7 +14,7 @@ SoundBank::~SoundBank() { clearSounds(); }
 
 int SoundBank::addSound(const std::string& entryName, const std::string& label) {
     auto entry = std::make_unique<SoundEntry>();
-    entry->sample.reset(loader ? loader->loadSample(entryName) : nullptr);
+    if (loader) entry->sample = loader->loadSample(entryName);
     if (!entry->sample) return -1;
     entry->label = label;
     sounds.push_back(std::move(entry));

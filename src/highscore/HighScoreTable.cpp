@@ -41,7 +41,7 @@ HighScoreTable::HighScoreTable(BITMAP* target_, FONT* font_, AssetLoader* loader
     : target(target_), font(font_ ? font_ : ::font) {
     entries.assign(kEntries, HighScoreEntry{});
     loadScores();
-    scroll.reset(loader ? loader->loadBitmap("gfx\\scroll.bmp") : nullptr);
+    if (loader) scroll = loader->loadBitmap("gfx\\scroll.bmp");
     beltPictures = std::make_unique<Anim>(false, nullptr, loader);
     if (loader) {
         char name[64];

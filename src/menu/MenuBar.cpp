@@ -15,8 +15,8 @@ MenuBar::MenuBar(BITMAP* target_, FONT* font_, AssetLoader* loader_)
 }
 
 void MenuBar::addIcon(const std::string& fileName) {
-    BITMAP* picture = loader ? loader->loadBitmap(fileName) : nullptr;
-    if (picture) icons.emplace_back(picture);
+    if (!loader) return;
+    if (BitmapPtr picture = loader->loadBitmap(fileName)) icons.push_back(std::move(picture));
 }
 
 MenuItem* MenuBar::addMenu(const std::string& text, std::int32_t id, bool checkable, std::int32_t group) {

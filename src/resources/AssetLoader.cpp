@@ -141,7 +141,9 @@ int AssetLoader::closeArchive() {
     return result;
 }
 
-BITMAP* AssetLoader::loadBitmap(const std::string& entryName) {
+BitmapPtr AssetLoader::loadBitmap(const std::string& entryName) { return BitmapPtr(readPicture(entryName)); }
+
+BITMAP* AssetLoader::readPicture(const std::string& entryName) {
     lastBitmap = nullptr;
     if (!archive) return nullptr;
     entry = openEntry(entryName);
@@ -196,21 +198,18 @@ BITMAP* AssetLoader::readWithAllegro(const std::string& extension) {
     return nullptr;
 }
 
-FONT* AssetLoader::loadFont(const std::string& entryName) {
+FontPtr AssetLoader::loadFont(const std::string& entryName) {
     if (!archive) return nullptr;
     const int previousConversion = get_color_conversion();
     set_color_conversion(kFontColorConversion);
-    BITMAP* picture = loadBitmap(entryName);
+    const BitmapPtr picture = loadBitmap(entryName);
     set_color_conversion(previousConversion);
-    if (!picture) return nullptr;
-
-    FONT* result = hasGlyph(picture) ? grab_font_from_bitmap(picture) : nullptr;
-    destroy_bitmap(picture);
     lastBitmap = nullptr;  // gone with the picture
-    return result;
+    if (!picture) return nullptr;
+    return FontPtr(hasGlyph(picture.get()) ? grab_font_from_bitmap(picture.get()) : nullptr);
 }
 
-SAMPLE* AssetLoader::loadSample(const std::string& entryName) {
+SamplePtr AssetLoader::loadSample(const std::string& entryName) {
     lastSample = nullptr;
     if (!archive) return nullptr;
     entry = openEntry(entryName);
@@ -220,9 +219,9 @@ SAMPLE* AssetLoader::loadSample(const std::string& entryName) {
     if (!sane) return nullptr;
     entry = openEntry(entryName);  // from its first byte again, for Allegro's reader
     if (!entry) return nullptr;
-    SAMPLE* sample = load_wav_pf(entry);
+    SamplePtr sample(load_wav_pf(entry));
     closeEntry();
-    lastSample = sample;
+    lastSample = sample.get();
     return sample;
 }
 
@@ -292,18 +291,18 @@ std::string AssetLoader::upperExtension(const std::string& name) {
     return extension;
 }
 
-BITMAP* AssetLoader::loadBitmapFrom(const std::string& archiveName, const std::string& entryName) {
+BitmapPtr AssetLoader::loadBitmapFrom(const std::string& archiveName, const std::string& entryName) {
     AssetLoader loader;
     if (!loader.openArchive(archiveName)) return nullptr;
-    BITMAP* picture = loader.loadBitmap(entryName);
+    BitmapPtr picture = loader.loadBitmap(entryName);
     loader.closeArchive();
     return picture;
 }
 
-FONT* AssetLoader::loadFontFrom(const std::string& archiveName, const std::string& entryName) {
+FontPtr AssetLoader::loadFontFrom(const std::string& archiveName, const std::string& entryName) {
     AssetLoader loader;
     if (!loader.openArchive(archiveName)) return nullptr;
-    FONT* result = loader.loadFont(entryName);
+    FontPtr result = loader.loadFont(entryName);
     loader.closeArchive();
     return result;
 }

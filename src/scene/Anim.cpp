@@ -49,11 +49,11 @@ bool Anim::loadFrame(const std::string& fileName, std::int32_t id) {
     // Loading always rewinds: an owner that adds frames starts the sequence afresh.
     index = 0;
     if (!loader) return false;
-    BITMAP* picture = loader->loadBitmap(fileName);
+    BitmapPtr picture = loader->loadBitmap(fileName);
     if (!picture) return false;  // the loader has reported the missing file
 
     auto frame = std::make_unique<AnimFrame>();
-    frame->bitmap.reset(picture);
+    frame->bitmap = std::move(picture);
     frame->hasRect = boxes && boxes->hasBox(id);
     if (frame->hasRect && !boxes->getBox(id, frame->rect)) {
         // getBox has named the picture; the frame keeps a zero box, which never lands.

@@ -14,8 +14,8 @@ Scoreboard::Scoreboard(FONT* font_, BITMAP* target_, std::int32_t x_, std::int32
                        const std::string& name_, int color_, AssetLoader* loader)
     : font(font_), target(target_), x(x_), y(y_), name(name_), color(color_) {
     if (loader) {
-        dotOn.reset(loader->loadBitmap("gfx\\scoreboard\\dot_on.bmp"));
-        dotOff.reset(loader->loadBitmap("gfx\\scoreboard\\dot_off.bmp"));
+        dotOn = loader->loadBitmap("gfx\\scoreboard\\dot_on.bmp");
+        dotOff = loader->loadBitmap("gfx\\scoreboard\\dot_off.bmp");
     }
 }
 

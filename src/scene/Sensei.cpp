@@ -12,7 +12,7 @@ const int kTextY = 107;  // 17 pixels below the bubble's top
 
 Sensei::Sensei(BITMAP* target_, FONT* font_, AssetLoader* loader)
     : font(font_), target(target_), anim(std::make_unique<Anim>(true, nullptr, loader)) {
-    bubble.reset(loader->loadBitmap("gfx\\sensei\\talkbubble.bmp"));
+    bubble = loader->loadBitmap("gfx\\sensei\\talkbubble.bmp");
     char name[64];
     for (int i = 0; i < 3; ++i) {
         std::snprintf(name, sizeof name, "gfx\\sensei\\%i.bmp", i);

@@ -4,7 +4,7 @@
 #include "resources/AssetLoader.h"
 
 Spider::Spider(BITMAP* target_, AssetLoader* loader) : target(target_) {
-    picture.reset(loader->loadBitmap("gfx\\spider\\0.bmp"));
+    picture = loader->loadBitmap("gfx\\spider\\0.bmp");
     platform::seedFromTime();
     reset();
 }

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ArchiveWriter fonts;
     addFonts(fonts);
     if (!gfx.write("data/gfx.bin") || !fonts.write("data/fonts.bin")) std::abort();
-    tableFont = AssetLoader::loadFontFrom("data\\fonts.bin", "fixedsys.pcx");
+    tableFont = AssetLoader::loadFontFrom("data\\fonts.bin", "fixedsys.pcx").release();  // for the process life
     AssetLoader loader;
     if (!tableFont || !loader.openArchive("data\\gfx.bin")) std::abort();
     target = create_bitmap(640, 400);

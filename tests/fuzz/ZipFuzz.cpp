@@ -111,8 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& name : names) {
             std::vector<std::string> lines;
             loader.readLines(name, lines);
-            SAMPLE* sample = loader.loadSample(name);
-            if (sample) destroy_sample(sample);
+            loader.loadSample(name);
         }
     }
     return 0;

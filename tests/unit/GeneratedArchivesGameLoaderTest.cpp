@@ -26,16 +26,13 @@ TEST(GeneratedArchivesInGameLoader, EveryEntryLoads) {
         for (const auto& e : testsupport::generatedArchive(archive)) {
             const std::string name = gameName(e.name);
             if (e.name.ends_with(".bmp")) {
-                BITMAP* b = loader.loadBitmap(name);
+                const BitmapPtr b = loader.loadBitmap(name);
                 ASSERT_NE(b, nullptr) << name;
                 const draw::Canvas expected = decodePicture(e.bytes, e.name, nullptr);
                 EXPECT_EQ(b->w, expected->w) << name;
                 EXPECT_EQ(b->h, expected->h) << name;
-                destroy_bitmap(b);
             } else if (e.name.ends_with(".wav")) {
-                SAMPLE* s = loader.loadSample(name);
-                EXPECT_NE(s, nullptr) << name;
-                if (s) destroy_sample(s);
+                EXPECT_NE(loader.loadSample(name), nullptr) << name;
             } else if (e.name.ends_with(".txt")) {
                 std::vector<std::string> lines;
                 loader.readLines(name, lines);
@@ -47,10 +44,9 @@ TEST(GeneratedArchivesInGameLoader, EveryEntryLoads) {
         loader.closeArchive();
     }
     for (const char* f : {"crisp.pcx", "fixedsys.pcx"}) {
-        FONT* font = AssetLoader::loadFontFrom("data\\fonts.bin", f);
+        const FontPtr font = AssetLoader::loadFontFrom("data\\fonts.bin", f);
         ASSERT_NE(font, nullptr) << f;
-        EXPECT_EQ(text_height(font), std::string(f) == "fixedsys.pcx" ? 16 : 12) << f;
-        destroy_font(font);
+        EXPECT_EQ(text_height(font.get()), std::string(f) == "fixedsys.pcx" ? 16 : 12) << f;
     }
 }
 

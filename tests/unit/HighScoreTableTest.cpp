@@ -231,7 +231,7 @@ protected:
 // The game's own 16-pixel font, from the generated data.
 FontPtr loadFixedsys() {
     const std::string archive = (testsupport::runDir() / "data" / "fonts.bin").string();
-    return FontPtr(AssetLoader::loadFontFrom(archive, "fixedsys.pcx"));
+    return AssetLoader::loadFontFrom(archive, "fixedsys.pcx");
 }
 
 TEST_F(HighScoreDrawTest, LayoutForTheSixteenPixelFont) {
