@@ -25,7 +25,7 @@ choose_from_menu File Quit
 
 wait_for_exit 30
 [ "$GAME_EXIT" -eq 0 ] || fail "exit code $GAME_EXIT"
-bytes=$(od -An -tu1 -v "$WORK_DIR/settings.dat" | tr -s ' ' | sed 's/^ //')
+bytes=$(settings_bytes)
 set -- $bytes
 [ "$#" -eq 12 ] || fail "settings.dat has $# bytes: $bytes"
 [ "$4" -eq 1 ] || fail "gore not on in settings.dat: $bytes"

@@ -134,7 +134,7 @@ expect_blocks window_again
 choose File Quit
 wait_for_exit 30
 [ "$GAME_EXIT" -eq 0 ] || fail "exit code $GAME_EXIT"
-bytes=$(od -An -tu1 -v "$WORK_DIR/settings.dat" | tr -s ' ' | sed 's/^ //')
+bytes=$(settings_bytes)
 set -- $bytes
 [ "$2" -eq 1 ] || fail "Mute SFX not on in settings.dat: $bytes"
 [ "$4" -eq 1 ] || fail "gore not on in settings.dat: $bytes"

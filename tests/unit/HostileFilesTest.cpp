@@ -60,6 +60,15 @@ Bytes goodHighScores() {
     return out;
 }
 
+// A few logic steps and frames of a game on the fake clock.
+void playBriefly(Game& game) {
+    for (int i = 0; i < 5; ++i) {
+        platform::FakeClock::now += 100;
+        game.update(platform::InputRecord{});
+        game.draw();
+    }
+}
+
 class HostileFiles : public ::testing::TestWithParam<Damage> {
 protected:
     void SetUp() override { platform::FakeClock::install(); }
@@ -68,11 +77,7 @@ protected:
     void runOnce() {
         BitmapPtr buffer(create_bitmap(640, 400));
         Game game(buffer.get());
-        for (int i = 0; i < 5; ++i) {
-            platform::FakeClock::now += 100;
-            game.update(platform::InputRecord{});
-            game.draw();
-        }
+        playBriefly(game);
     }
     testsupport::ScopedWorkDir dir{true};
     platform::MessageRecorder messages;
@@ -249,11 +254,7 @@ TEST(UnreadableSavesInAGame, EachIsSaidOnceAndNoneIsReplaced) {
         const AsOrdinaryUser user;
         BitmapPtr buffer(create_bitmap(640, 400));
         Game game(buffer.get());
-        for (int i = 0; i < 5; ++i) {
-            platform::FakeClock::now += 100;
-            game.update(platform::InputRecord{});
-            game.draw();
-        }
+        playBriefly(game);
         EXPECT_FALSE(game.match().redFighter().knowledge->records.empty());  // the built-in knowledge
     }
     const std::string said = ::testing::internal::GetCapturedStderr();

@@ -73,6 +73,9 @@ wait_for_exit() {
   fail "the game did not end within ${seconds}s"
 }
 
+# The bytes of WORK_DIR's settings.dat, in decimal, separated by single spaces.
+settings_bytes() { od -An -tu1 -v "$WORK_DIR/settings.dat" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+
 # Runs from an EXIT trap: must not change the script's exit status.
 cleanup_game() {
   if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi

@@ -51,58 +51,9 @@ wait_for_device_seconds() {
   done
 }
 
-# "PEAK_DBFS RMS_DBFS FULL_SCALE_SAMPLES SECONDS" of the device file $1: the highest
-# peak of either channel, the level over both, and how many samples sit at full scale.
-device_levels() {
-  python3 - "$1" <<'PY'
-import array, math, sys
-samples = array.array("H")
-with open(sys.argv[1], "rb") as f:
-    data = f.read()
-samples.frombytes(data[: len(data) // 4 * 4])
-if sys.byteorder != "little":
-    samples.byteswap()
-if not samples:
-    print("-inf -inf 0 0.0")
-    sys.exit(0)
-peak = max(max(samples) - 32768, 32768 - min(samples))
-square = sum((s - 32768) ** 2 for s in samples) / len(samples)
-db = lambda v: 20 * math.log10(v / 32768) if v > 0 else float("-inf")
-full = samples.count(0) + samples.count(65535)
-print(f"{db(peak):.2f} {db(math.sqrt(square)):.2f} {full} {len(samples) / 2 / 44100:.1f}")
-PY
-}
+# "PEAK_DBFS RMS_DBFS FULL_SCALE_SAMPLES SECONDS" of the device file $1 (see device.py).
+device_levels() { python3 "$(dirname "${BASH_SOURCE[0]}")/device.py" levels "$1"; }
 
-# "PEAK_DBFS COUNT" of the sounds in device file $1, each sound a stretch of it between
-# silences of 20 ms or more: the median of their peaks, and how many there were.  Where
-# sounds overlap the mix peaks higher than either of them; the median is the level one
-# sound reaches.
-device_sounds() {
-  python3 - "$1" <<'PY'
-import array, math, statistics, sys
-samples = array.array("H")
-with open(sys.argv[1], "rb") as f:
-    data = f.read()
-samples.frombytes(data[: len(data) // 4 * 4])
-if sys.byteorder != "little":
-    samples.byteswap()
-gap = 2 * 44100 // 50
-peaks, peak, quiet = [], 0, 0
-for s in samples:
-    level = abs(s - 32768)
-    if level == 0:
-        quiet += 1
-        if quiet == gap and peak > 0:
-            peaks.append(peak)
-            peak = 0
-    else:
-        quiet = 0
-        peak = max(peak, level)
-if peak > 0:
-    peaks.append(peak)
-if not peaks:
-    print("-inf 0")
-else:
-    print(f"{20 * math.log10(statistics.median(peaks) / 32768):.2f} {len(peaks)}")
-PY
-}
+# "PEAK_DBFS COUNT" of the sounds in device file $1, the median of their peaks and how
+# many there were (see device.py).
+device_sounds() { python3 "$(dirname "${BASH_SOURCE[0]}")/device.py" sounds "$1"; }
