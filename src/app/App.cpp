@@ -64,7 +64,7 @@ bool InitSystem(int windowScale) {
     if (!presenter->openWindow()) {
         presenter.reset();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        allegro_message("%s%s\n", ScreenPresenter::kNoModeText, allegro_error);
         return false;
     }
     backBuffer = create_bitmap(kPictureW, kPictureH);

@@ -231,7 +231,7 @@ void Game::setFullScreen(bool on) {
     if (presenter) {
         presenter->setFullScreen(on);
         if (!presenter->hasDisplay()) {
-            platform::showMessage(std::string("Unable to set any graphic mode\n") + allegro_error + "\n");
+            platform::showMessage(std::string(ScreenPresenter::kNoModeText) + allegro_error + "\n");
             noDisplay = true;
             quit();
             return;

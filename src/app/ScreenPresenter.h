@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/DirtyTiles.h"
 #include "platform/Pointer.h"
 #include "resources/AllegroPtr.h"
 
@@ -34,7 +35,10 @@ std::vector<PixelRect> mergeTiles(const std::vector<std::uint8_t>& tiles, int co
 
 class ScreenPresenter {
 public:
-    static constexpr int kTileSize = 16;
+    // The tiles of the back buffer's marks, which say what may have changed.
+    static constexpr int kTileSize = DirtyTiles::kTileSize;
+    // Said when no graphics mode at all can be had, followed by Allegro's reason.
+    static constexpr const char* kNoModeText = "Unable to set any graphic mode\n";
     static constexpr int kMaxScale = 8;
     // Room left on the desktop around the window for panels, docks and the title bar.
     static constexpr int kDesktopRoomW = 80;

@@ -81,7 +81,7 @@ bool TuneRender::save(const std::string& path) const {
 
 bool TuneRender::load(const std::vector<std::uint8_t>& bytes_, const std::string& path) {
     std::vector<std::uint8_t> in;
-    if (!readKeptPass(path, in) || in.size() < kHeaderBytes) return false;
+    if (!readKeptPass(path, in)) return false;
     const std::uint8_t* h = in.data();
     const std::uint64_t loop = get(h + 16, 8);
     const bool fits = std::memcmp(h, kMagic, 8) == 0 && get(h + 8, 4) == kRate && get(h + 12, 4) == kSeamSamples &&

@@ -141,10 +141,10 @@ std::vector<AttackInfo> Sparring::recordsOfWhite(FallCounts* falls) {
 
 }  // namespace
 
-std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive) {
+std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive, FallCounts* falls) {
     Sparring s(gfxArchive);
     if (!s.ready()) return {};
-    return starterSet(s.recordsOfWhite(), [&s](const AttackInfo& r) { return s.imitable(r); });
+    return starterSet(s.recordsOfWhite(falls), [&s](const AttackInfo& r) { return s.imitable(r); });
 }
 
 std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
@@ -190,13 +190,6 @@ void FallCounts::add(const BodySpan& attacker, const BodySpan& victim, bool fron
     const int side = attacker.doubleCentre() < victim.doubleCentre() ? 0 : 1;
     const int kind = fall == MoveKnockedForward ? 0 : fall == MoveKnockedBack ? 1 : fall == MoveCollapse ? 2 : 3;
     ++count[side][front ? 0 : 1][kind];
-}
-
-FallCounts sweepFalls(const std::string& gfxArchive) {
-    FallCounts falls;
-    Sparring s(gfxArchive);
-    if (s.ready()) s.recordsOfWhite(&falls);
-    return falls;
 }
 
 std::string fallTable(const FallCounts& falls) {

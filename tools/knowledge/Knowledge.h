@@ -22,9 +22,17 @@ namespace knowledge {
 
 constexpr int kBandWidth = 12;
 
+// How the landed tries of the sparring felled RED: by the side the attacker's body
+// stood on (0 left of RED's, 1 right), front hits (0) or from behind (1), and the
+// fall (knockedForward, knockedBack, collapse, anything else).
+struct FallCounts {
+    int count[2][2][4] = {};
+    void add(const BodySpan& attacker, const BodySpan& victim, bool front, std::int32_t fall);
+};
+
 // The starter set sparred with the fighters of gfxArchive; empty when it has no
-// fighter pictures.
-std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive);
+// fighter pictures.  With falls, also how RED fell from each landed try of the sparring.
+std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive, FallCounts* falls = nullptr);
 
 // One record per attack, side and band of distance: of the landed records in the
 // band, the one nearest the middle of their distances that RED can also land by
@@ -40,14 +48,6 @@ std::string knowledgeText(const std::vector<AttackInfo>& records);
 // record's distance and side, thrown at WHITE, lands on a standing WHITE.
 std::string reviewTable(const std::string& gfxArchive, const std::vector<AttackInfo>& records);
 
-// How the landed tries of the sparring felled RED: by the side the attacker's body
-// stood on (0 left of RED's, 1 right), front hits (0) or from behind (1), and the
-// fall (knockedForward, knockedBack, collapse, anything else).
-struct FallCounts {
-    int count[2][2][4] = {};
-    void add(const BodySpan& attacker, const BodySpan& victim, bool front, std::int32_t fall);
-};
-FallCounts sweepFalls(const std::string& gfxArchive);
 // The counts as a table, one row per fall, the two sides side by side.
 std::string fallTable(const FallCounts& falls);
 

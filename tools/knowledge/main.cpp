@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
     set_color_depth(32);
-    const std::vector<AttackInfo> records = knowledge::builtInKnowledge(argv[1]);
+    knowledge::FallCounts falls;
+    const std::vector<AttackInfo> records = knowledge::builtInKnowledge(argv[1], &falls);
     if (records.empty()) {
         std::fprintf(stderr, "kazeru_knowledge: no attack of %s lands\n", argv[1]);
         return 1;
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4) {
         std::ofstream(argv[3]) << knowledge::reviewTable(argv[1], records) << "\nHow RED fell from WHITE's landed tries:\n\n"
-                               << knowledge::fallTable(knowledge::sweepFalls(argv[1]));
+                               << knowledge::fallTable(falls);
     }
     return 0;
 }
