@@ -87,16 +87,21 @@ cleanup_game() {
 # The rest of the script runs on an Xvfb of its own with a desktop of $1 (WxH); it
 # ends with the script (cleanup_game).
 use_own_display() {
-  local n
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-    OWN_XVFB_PID=$!
+  local fifo n=""
+  # Xvfb chooses a free display number itself and writes it to the pipe: two tests
+  # starting at once can never end up on the same server.
+  fifo=$(mktemp -u /tmp/kazeru-xvfb.XXXXXX)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  OWN_XVFB_PID=$!
+  read -r -t 10 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -n "$n" ]; then
     export DISPLAY=":$n"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    kill "$OWN_XVFB_PID" 2>/dev/null || true
-    OWN_XVFB_PID=""
-  done
+  fi
+  kill "$OWN_XVFB_PID" 2>/dev/null || true
+  OWN_XVFB_PID=""
   fail "no Xvfb with a $1 desktop"
 }
 
