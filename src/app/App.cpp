@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "app/MainLoop.h"
-#include "app/ScreenPresenter.h"
+#include "draw/ScreenPresenter.h"
 #include "platform/Window.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"

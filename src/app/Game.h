@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/DirtyTiles.h"
+#include "draw/DirtyTiles.h"
 #include "app/GameState.h"
 #include "app/Match.h"
-#include "app/ScreenPresenter.h"
+#include "draw/ScreenPresenter.h"
 #include "app/Settings.h"
 #include "app/Stage.h"
 #include "app/TitleScreens.h"

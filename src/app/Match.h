@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/Referee.h"
 #include "cpu/CpuOpponent.h"

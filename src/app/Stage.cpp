@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/DirtyTiles.h"
+#include "draw/DirtyTiles.h"
 #include "resources/AssetLoader.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 
 namespace {
 

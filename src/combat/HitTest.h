@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "combat/HitBox.h"
+#include "scene/HitBox.h"
 
 class Fighter;
 

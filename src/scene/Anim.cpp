@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "platform/Message.h"
 #include "resources/AssetLoader.h"
 

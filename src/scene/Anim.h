@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/HitBox.h"
+#include "scene/HitBox.h"
 #include "resources/AllegroPtr.h"
 
 class AssetLoader;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
 #include "datagen/ArchiveWriter.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
 #include "resources/AssetLoader.h"

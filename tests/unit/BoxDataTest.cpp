@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "platform/Message.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DirtyTiles.h"
+#include "draw/DirtyTiles.h"
 #include "resources/AllegroPtr.h"
 
 namespace {

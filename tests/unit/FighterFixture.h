@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 
 namespace testfixture {

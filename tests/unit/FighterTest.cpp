@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FighterFixture.h"
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "support/StageSize.h"
 

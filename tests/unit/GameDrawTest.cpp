@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "app/DirtyTiles.h"
+#include "draw/DirtyTiles.h"
 #include "app/Game.h"
 #include "app/Stage.h"
 #include "platform/Message.h"

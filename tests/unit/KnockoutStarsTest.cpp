@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "datagen/FighterArt.h"
 #include "resources/AllegroPtr.h"

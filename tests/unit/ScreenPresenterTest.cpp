@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenPresenter.h"
+#include "draw/ScreenPresenter.h"
 #include "support/ModeSeam.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <tuple>
 
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
 #include "combat/Referee.h"

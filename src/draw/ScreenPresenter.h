@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/DirtyTiles.h"
+#include "draw/DirtyTiles.h"
 #include "platform/Pointer.h"
 #include "resources/AllegroPtr.h"
 

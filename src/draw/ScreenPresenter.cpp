@@ -1,4 +1,4 @@
-#include "app/ScreenPresenter.h"
+#include "draw/ScreenPresenter.h"
 
 #include <algorithm>
 #include <cstring>

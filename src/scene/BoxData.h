@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/HitBox.h"
+#include "scene/HitBox.h"
 
 class AssetLoader;
 

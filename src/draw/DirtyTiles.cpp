@@ -1,4 +1,4 @@
-#include "app/DirtyTiles.h"
+#include "draw/DirtyTiles.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "combat/BoxData.h"
+#include "scene/BoxData.h"
 
 #include <cstdlib>
 
