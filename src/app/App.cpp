@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/MainLoop.h"
 #include "draw/ScreenPresenter.h"
+#include "platform/SoundLibrary.h"
 #include "platform/Window.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
@@ -45,11 +46,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
 }
 
 bool InitSystem(int windowScale) {
+    platform::nameWindowClass();
     if (allegro_init() != 0) return false;
     // A centred voice mixes at a quarter of full scale: the sounds of both fighters on
     // two animation steps in a row and one more, started within 20 ms, stay under full
     // scale with the music at its loudest (at Allegro's default of a half, three clip).
     set_volume_per_voice(2);
+    platform::silenceSoundLibrary();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
         return false;

@@ -3,6 +3,12 @@
 #include <string>
 
 #include "app/App.h"
+#include "WindowIcon.h"
+
+// The window's icon in place of Allegro's own (the library looks this name up).
+extern "C" {
+char** allegro_icon = const_cast<char**>(kWindowIconXpm);
+}
 
 int main(int argc, char** argv) {
     CommandLine options;

@@ -1,10 +1,18 @@
 #pragma once
-// The game window's title and close button.  The close button asks the game to end
-// the same orderly way as "Quit", so the options and what RED learned are saved.
+// The game window: its title, the name and class that desktops match it by, the
+// properties that say whose it is, and its close button.  The close button asks the
+// game to end the same orderly way as "Quit", so the options and what RED learned
+// are saved.
 namespace platform {
 
-// Titles the window "Kazeru" and routes its close button to closeRequested().  Call
-// after every change of graphics mode.
+// The window's class, "kazeru" / "Kazeru" (WM_CLASS), which the desktop entry's
+// StartupWMClass names.  Allegro reads it when it makes the window: call before
+// allegro_init.
+void nameWindowClass();
+
+// Titles the window "Kazeru", sets what says whose it is (_NET_WM_NAME, _NET_WM_PID,
+// WM_CLIENT_MACHINE) and routes its close button to closeRequested().  Call after
+// every change of graphics mode.
 void setupWindow();
 
 // True once the window's close button was pressed (set on Allegro's input thread).
