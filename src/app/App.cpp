@@ -27,6 +27,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string value;
+        if (arg == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
+            continue;
+        }
         if (arg == "--scale" && i + 1 < argc) {
             value = argv[++i];
         } else if (arg.rfind("--scale=", 0) == 0) {

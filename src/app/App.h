@@ -16,8 +16,15 @@ extern BITMAP* backBuffer;
 // What the command line asks for.  scale 0: the largest that fits the desktop.
 struct CommandLine {
     int scale = 0;
+    bool help = false;     // print kUsage on standard output and end
+    bool version = false;  // print the version on standard output and end
 };
-constexpr const char* kUsage = "usage: kazeru [--scale N]   (N = 1 to 8: each game pixel an N x N block)\n";
+constexpr const char* kUsage =
+    "usage: kazeru [--scale N] [--help] [--version]\n"
+    "  --scale N   show each game pixel as an N x N block of the screen, N = 1 to 8\n"
+    "              (without it: the largest that fits the desktop)\n"
+    "  --help      print this text and end\n"
+    "  --version   print the version and end\n";
 // False, with the reason in error, for anything but the options above.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 

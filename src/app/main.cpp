@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kazeru: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    if (options.help || options.version) {
+        std::fputs(options.help ? kUsage : "kazeru " KAZERU_VERSION "\n", stdout);
+        return 0;
+    }
     if (!InitSystem(options.scale)) return 1;
     const bool displayKept = RunGame();
     if (displayKept) ShowCredits();

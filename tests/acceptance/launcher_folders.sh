@@ -64,4 +64,23 @@ check "a read-only data home" "$tmp/ro" "" \
 check "a read-only data folder" "$tmp/rodata" "" \
   "kazeru: the game's data could not be linked into the folder $tmp/rodata/kazeru/data (Permission denied)."
 check "a read-only data folder already linked" "$tmp/linked" "$tmp/linked/kazeru" ""
+
+# What the game answers by itself goes to it before any folder is made; a plain
+# start with a scale makes the folder.
+for args in "--help" "--version" "--bogus" "--scale 9" "--scale" "--scale=0" "--scale 2 --help"; do
+  rm -rf "$tmp/home/.local"
+  # shellcheck disable=SC2086
+  out=$(cd "$tmp/cwd" && as_user env -u XDG_DATA_HOME HOME="$tmp/home" "$prefix/bin/kazeru" $args) ||
+    fail "$args: exit code $?"
+  [ "$out" = "$tmp/cwd" ] || fail "$args: the game started in '$out', not where it was called"
+  [ ! -e "$tmp/home/.local" ] || fail "$args: a folder was made"
+  passed=$((passed + 1))
+done
+for args in "--scale 2" "--scale=8"; do
+  rm -rf "$tmp/home/.local"
+  # shellcheck disable=SC2086
+  out=$(cd "$tmp/cwd" && as_user env -u XDG_DATA_HOME HOME="$tmp/home" "$prefix/bin/kazeru" $args)
+  [ "$out" = "$default" ] || fail "$args: the game started in '$out', not in '$default'"
+  passed=$((passed + 1))
+done
 echo "launcher_folders: $passed passed, 0 failed"

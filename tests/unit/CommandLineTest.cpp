@@ -1,4 +1,4 @@
-// The game's one command-line option, --scale N, and what is refused.
+// The game's command line: --scale N, --help, --version, and what is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,8 @@ struct LineCase {
     std::vector<const char*> args;  // after the program's name
     bool accepted;
     int scale;
+    bool help = false;
+    bool version = false;
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
@@ -29,6 +31,8 @@ TEST_P(CommandLineCase, IsReadOrRefusedWithAReason) {
     EXPECT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error), c.accepted);
     if (c.accepted) {
         EXPECT_EQ(line.scale, c.scale);
+        EXPECT_EQ(line.help, c.help);
+        EXPECT_EQ(line.version, c.version);
     } else {
         EXPECT_FALSE(error.empty());
     }
@@ -47,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ScaleNotANumber", {"--scale", "two"}, false, 0},
                       LineCase{"ScaleMissing", {"--scale"}, false, 0},
                       LineCase{"ScaleEmpty", {"--scale="}, false, 0},
-                      LineCase{"UnknownOption", {"--fullscreen"}, false, 0}),
+                      LineCase{"UnknownOption", {"--fullscreen"}, false, 0},
+                      LineCase{"Help", {"--help"}, true, 0, true, false},
+                      LineCase{"Version", {"--version"}, true, 0, false, true},
+                      LineCase{"HelpAfterScale", {"--scale", "3", "--help"}, true, 3, true, false},
+                      LineCase{"HelpThenUnknown", {"--help", "--verbose"}, false, 0},
+                      LineCase{"ShortHelpIsUnknown", {"-h"}, false, 0},
+                      LineCase{"VersionWithValue", {"--version=2"}, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
