@@ -10,6 +10,7 @@ packages=(
   fonts-terminus-otb fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   libx11-dev xvfb xdotool x11-utils imagemagick zip unzip python3 bc
+  libasound2-dev libxinerama-dev openbox wmctrl desktop-file-utils appstream weston xwayland
 )
 
 missing=()

@@ -67,6 +67,13 @@ int ScreenPresenter::windowScaleFor(int desktopW, int desktopH, int pictureW, in
     return fitScaleFor(desktopW - kDesktopRoomW, desktopH - kDesktopRoomH, pictureW, pictureH);
 }
 
+int ScreenPresenter::windowScaleFor(const platform::DesktopView& view, int pictureW, int pictureH) {
+    if (view.workAreaKnown && !view.workArea.empty())
+        return fitScaleFor(view.workArea.w - kFrameRoomW, view.workArea.h - kFrameRoomH, pictureW, pictureH);
+    if (!view.monitor.empty()) return windowScaleFor(view.monitor.w, view.monitor.h, pictureW, pictureH);
+    return 0;
+}
+
 int ScreenPresenter::fitScaleFor(int w, int h, int pictureW, int pictureH) {
     int s = kMaxScale;
     while (s > 1 && (pictureW * s > w || pictureH * s > h)) --s;
@@ -76,12 +83,14 @@ int ScreenPresenter::fitScaleFor(int w, int h, int pictureW, int pictureH) {
 int ScreenPresenter::allegroSetMode(int card, int w, int h) { return set_gfx_mode(card, w, h, 0, 0); }
 
 ScreenPresenter::ScreenPresenter(int pictureW_, int pictureH_, int desktopW_, int desktopH_, int windowScale,
-                                 ModeSetter setMode_)
+                                 ModeSetter setMode_, DesktopHooks desktop_)
     : pictureW(pictureW_),
       pictureH(pictureH_),
       desktopW(desktopW_ > 0 ? desktopW_ : pictureW_),
       desktopH(desktopH_ > 0 ? desktopH_ : pictureH_),
       setMode(setMode_),
+      desktop(desktop_),
+      autoScale(windowScale <= 0),
       columns((pictureW_ + kTileSize - 1) / kTileSize),
       rows((pictureH_ + kTileSize - 1) / kTileSize),
       scale(windowScale > 0 ? std::min(windowScale, kMaxScale)
@@ -91,6 +100,10 @@ ScreenPresenter::ScreenPresenter(int pictureW_, int pictureH_, int desktopW_, in
 ScreenPresenter::~ScreenPresenter() = default;
 
 bool ScreenPresenter::openWindow() {
+    if (autoScale) {
+        const int s = windowScaleFor(desktop.read(), pictureW, pictureH);
+        if (s > 0) scale = s;
+    }
     const ModeRequest scaled{GFX_AUTODETECT_WINDOWED, pictureW * scale, pictureH * scale};
     if (trySet(Mode::Window, scaled)) return true;
     if (scale > 1 && trySet(Mode::Window, {GFX_AUTODETECT_WINDOWED, pictureW, pictureH})) return true;
@@ -100,12 +113,58 @@ bool ScreenPresenter::openWindow() {
 bool ScreenPresenter::setFullScreen(bool on) {
     if (mode == Mode::Off) return false;
     if (on == fullScreen()) return true;
-    const ModeRequest whole{GFX_AUTODETECT_FULLSCREEN, desktopW, desktopH};
+    const platform::DesktopView view = desktop.read();
     const Mode old = mode;
-    const ModeRequest oldRequest = old == Mode::FullScreen ? whole : window;
-    if (on ? trySet(Mode::FullScreen, whole) : trySet(Mode::Window, window)) return true;
-    if (!trySet(old, oldRequest)) lose();
+    const ModeRequest oldRequest = inUse;
+    const bool wasManaged = managed;
+    if (on ? enterFullScreen(view) : leaveFullScreen(view)) return true;
+    if (!trySet(old, oldRequest)) {
+        lose();
+        return false;
+    }
+    if (wasManaged) {
+        desktop.fullScreen(true);
+        managed = true;
+    }
     return false;
+}
+
+bool ScreenPresenter::enterFullScreen(const platform::DesktopView& view) {
+    const platform::ScreenArea monitor = view.monitor.empty() ? platform::ScreenArea{0, 0, desktopW, desktopH}
+                                                              : view.monitor;
+    if (!view.fullScreenManager) return trySet(Mode::FullScreen, {GFX_AUTODETECT_FULLSCREEN, monitor.w, monitor.h});
+    windowPlace = desktop.frame();
+    if (!trySet(Mode::FullScreen, {GFX_AUTODETECT_WINDOWED, monitor.w, monitor.h})) return false;
+    // On the monitor first, so that the manager covers that one and not a neighbour
+    // the grown window reaches into.
+    desktop.moveFrame(monitor.x, monitor.y);
+    desktop.fullScreen(true);
+    managed = true;
+    return true;
+}
+
+bool ScreenPresenter::leaveFullScreen(const platform::DesktopView& view) {
+    const bool wasManaged = managed;
+    if (managed) {
+        desktop.fullScreen(false);
+        managed = false;
+    }
+    // The window as it was, unless the desktop now asks for another scale.
+    ModeRequest back = window;
+    const int s = autoScale ? windowScaleFor(view, pictureW, pictureH) : 0;
+    if (s > 0 && s != scale) back = {GFX_AUTODETECT_WINDOWED, pictureW * s, pictureH * s};
+    const int oldW = window.w, oldH = window.h;
+    if (!trySet(Mode::Window, back)) return false;
+    if (s > 0) scale = s;
+    if (wasManaged && !windowPlace.empty()) {
+        // Where it was, kept inside the work area of the moment (the desktop may have
+        // shrunk meanwhile); the frame is as much larger than the window as before.
+        const platform::ScreenArea frame{windowPlace.x, windowPlace.y, windowPlace.w - oldW + back.w,
+                                         windowPlace.h - oldH + back.h};
+        const platform::ScreenArea kept = platform::keptInside(frame, view.workArea);
+        desktop.moveFrame(kept.x, kept.y);
+    }
+    return true;
 }
 
 bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
@@ -114,6 +173,7 @@ bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
         return false;
     }
     mode = wanted;
+    inUse = request;
     if (wanted == Mode::Window) window = request;
     const int w = screen ? SCREEN_W : request.w;
     const int h = screen ? SCREEN_H : request.h;
@@ -130,6 +190,7 @@ bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
 
 void ScreenPresenter::lose() {
     mode = Mode::Off;
+    managed = false;
     shownValid = false;
     band.reset();
     picture = {};

@@ -1,10 +1,17 @@
 #pragma once
 // The last step of every frame.  The game composes 640 x 400 pictures; this shows
 // them with each game pixel as an N x N block of screen pixels, never smoothed: in a
-// window of 640N x 400N, or full screen over the whole desktop at the desktop's own
-// resolution (no video mode change), the picture at the largest scale that fits,
-// centred in black.  It owns the graphics mode, the scale, where the picture lies on
-// the screen (which the pointer follows) and the copy to the screen.
+// window of 640N x 400N, or full screen over the monitor at its own resolution (no
+// video mode change), the picture at the largest scale that fits, centred in black.
+// It owns the graphics mode, the scale, where the picture lies on the screen (which
+// the pointer follows) and the copy to the screen.
+//
+// Full screen is the window manager's wherever one that follows the EWMH runs: a
+// window the size of the monitor that the manager puts over it, with no grab, so the
+// desktop's keys, panels and dialogs keep working; leaving it gives the window back
+// where it was.  Allegro's own full screen (which grabs keyboard and pointer, unknown
+// to any manager) serves only a bare X server.  The desktop's sizes are read at each
+// switch, never kept from the start.
 //
 // A frame sends the X server only what changed: of the tiles the caller says may
 // have changed, those that differ from the picture on the screen, merged with their
@@ -16,6 +23,7 @@
 #include <vector>
 
 #include "draw/DirtyTiles.h"
+#include "platform/Desktop.h"
 #include "platform/Pointer.h"
 #include "resources/AllegroPtr.h"
 
@@ -33,6 +41,15 @@ struct PixelRect {
 std::vector<PixelRect> mergeTiles(const std::vector<std::uint8_t>& tiles, int columns, int rows, int tileSize,
                                   int width, int height);
 
+// The desktop as the presenter reads it and asks it for full screen; tests put
+// functions of their own in its place.
+struct DesktopHooks {
+    platform::DesktopView (*read)() = platform::readDesktop;
+    platform::ScreenArea (*frame)() = platform::windowFrame;
+    void (*fullScreen)(bool on) = platform::askFullScreen;
+    void (*moveFrame)(int x, int y) = platform::moveWindowFrame;
+};
+
 class ScreenPresenter {
 public:
     // The tiles of the back buffer's marks, which say what may have changed.
@@ -43,10 +60,18 @@ public:
     // Room left on the desktop around the window for panels, docks and the title bar.
     static constexpr int kDesktopRoomW = 80;
     static constexpr int kDesktopRoomH = 96;
+    // Room left in the manager's work area (which has the panels taken off already)
+    // for the window's frame and title bar.
+    static constexpr int kFrameRoomW = 16;
+    static constexpr int kFrameRoomH = 40;
 
     // The largest scale of 1 to 8 whose window, with room for panels and the title
     // bar, fits a desktop of desktopW x desktopH; 1 when none does.
     static int windowScaleFor(int desktopW, int desktopH, int pictureW, int pictureH);
+    // The largest scale whose window fits what the desktop offers: the manager's work
+    // area less room for the frame when it gives one, else the monitor less room for
+    // panels; 0 when the view knows neither.
+    static int windowScaleFor(const platform::DesktopView& view, int pictureW, int pictureH);
     // The largest scale of 1 to 8 at which the picture fits a screen of w x h; 1 when
     // none does.
     static int fitScaleFor(int w, int h, int pictureW, int pictureH);
@@ -57,9 +82,10 @@ public:
     static int allegroSetMode(int card, int w, int h);
 
     // Pictures of pictureW x pictureH for a desktop of desktopW x desktopH (0 x 0 when
-    // unknown).  windowScale 0 chooses the scale for the desktop.  No mode is set yet.
+    // unknown), the sizes used when the desktop cannot be read.  windowScale 0 chooses
+    // the scale for the desktop each time the window opens.  No mode is set yet.
     ScreenPresenter(int pictureW, int pictureH, int desktopW, int desktopH, int windowScale,
-                    ModeSetter setMode = allegroSetMode);
+                    ModeSetter setMode = allegroSetMode, DesktopHooks desktop = {});
     ~ScreenPresenter();
     ScreenPresenter(const ScreenPresenter&) = delete;
     ScreenPresenter& operator=(const ScreenPresenter&) = delete;
@@ -68,10 +94,11 @@ public:
     // that, Allegro's safe mode (the picture centred on it).  False when no mode could
     // be set at all.
     bool openWindow();
-    // Full screen, or back to the window.  A mode that cannot be set leaves the one in
-    // use: it is set again, and hasDisplay() is false only when even that fails.
-    // Returns whether the wanted mode is in use; asking for the mode in use changes
-    // nothing.
+    // Full screen on the monitor that holds the window, or back to the window at its
+    // scale (chosen anew for the desktop of the moment when it was chosen at all).  A
+    // mode that cannot be set leaves the one in use: it is set again, and hasDisplay()
+    // is false only when even that fails.  Returns whether the wanted mode is in use;
+    // asking for the mode in use changes nothing.
     bool setFullScreen(bool on);
 
     bool fullScreen() const { return mode == Mode::FullScreen; }
@@ -92,6 +119,8 @@ private:
         int h = 0;
     };
 
+    bool enterFullScreen(const platform::DesktopView& view);
+    bool leaveFullScreen(const platform::DesktopView& view);
     bool trySet(Mode wanted, const ModeRequest& request);
     void lose();
     bool takeTile(BITMAP* frame, int column, int row, bool compare);
@@ -102,12 +131,18 @@ private:
     const int desktopW;
     const int desktopH;
     const ModeSetter setMode;
+    const DesktopHooks desktop;
+    const bool autoScale;  // the scale is the desktop's, not the command line's
     const int columns;
     const int rows;
     int scale = 1;
 
     Mode mode = Mode::Off;
     ModeRequest window;  // the window as last set (the safe mode when it came to that)
+    ModeRequest inUse;   // the mode as last set
+    // Full screen is the manager's; the window's frame was at windowPlace before.
+    bool managed = false;
+    platform::ScreenArea windowPlace;
     platform::PicturePlacement picture;
     // What the screen shows, tile after tile; stale after a mode change.
     std::vector<std::uint32_t> shown;

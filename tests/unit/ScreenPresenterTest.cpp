@@ -1,12 +1,14 @@
 // The presenter without a display: the scale it chooses, the rectangles it sends, the
 // modes it asks Allegro for (through a stand-in for set_gfx_mode that can refuse
-// them) and where that puts the picture for the pointer.
+// them), what it asks a window manager for (through a stand-in desktop) and where
+// that puts the picture for the pointer.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "draw/ScreenPresenter.h"
+#include "platform/Desktop.h"
 #include "support/ModeSeam.h"
 
 namespace {
@@ -230,6 +232,208 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"BorderFarLeft", 0, 0, 1, -160, -70, false},
                       PointerCase{"BorderRight", 1600, 500, 1, 640, 180, false},
                       PointerCase{"BorderBelow", 960, 940, 1, 320, 400, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using platform::DesktopView;
+using platform::ScreenArea;
+
+// A desktop whose sizes a test sets and changes, and that notes what it is asked.
+struct FakeDesktop {
+    static inline DesktopView view;
+    static inline ScreenArea frame;
+    static inline std::vector<std::string> asked;
+    static void reset() {
+        view = {};
+        frame = {};
+        asked.clear();
+    }
+    static DesktopHooks hooks() {
+        return {[] { return view; }, [] { return frame; },
+                [](bool on) { asked.push_back(on ? "full screen" : "no full screen"); },
+                [](int x, int y) { asked.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }};
+    }
+};
+
+// A manager on one monitor with panels 30 px high at the top and 48 px at the bottom.
+DesktopView managedDesktop(int w, int h) { return {true, {0, 0, w, h}, {0, 30, w, h - 78}, true}; }
+
+struct ViewScaleCase {
+    const char* name;
+    DesktopView view;
+    int scale;
+};
+
+void PrintTo(const ViewScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowScaleForDesktop : public ::testing::TestWithParam<ViewScaleCase> {};
+
+TEST_P(WindowScaleForDesktop, FitsWhatTheDesktopLeavesFree) {
+    EXPECT_EQ(ScreenPresenter::windowScaleFor(GetParam().view, 640, 400), GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, WindowScaleForDesktop,
+    ::testing::Values(
+        // 822 px between the panels: the 2x window and its title bar would run under one.
+        ViewScaleCase{"PanelsOn1440x900", managedDesktop(1440, 900), 1},
+        ViewScaleCase{"PanelsOn1920x1080", managedDesktop(1920, 1080), 2},
+        ViewScaleCase{"NoPanels2560x1440", {true, {0, 0, 2560, 1440}, {0, 0, 2560, 1440}, true}, 3},
+        // No work area from a manager: the monitor with room left for panels.
+        ViewScaleCase{"MonitorOnly1600x900", {false, {0, 0, 1600, 900}, {0, 0, 1600, 900}, false}, 2},
+        ViewScaleCase{"MonitorOnly1280x800", {false, {0, 0, 1280, 800}, {0, 0, 1280, 800}, false}, 1},
+        ViewScaleCase{"NothingKnown", {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ManagedFullScreen : public PresenterModes {
+protected:
+    void SetUp() override {
+        PresenterModes::SetUp();
+        FakeDesktop::reset();
+        FakeDesktop::view = managedDesktop(1920, 1080);
+        FakeDesktop::frame = {300, 100, 1282, 826};  // the 2x window in its frame
+    }
+    void TearDown() override {
+        FakeDesktop::reset();
+        PresenterModes::TearDown();
+    }
+    using Asked = std::vector<std::string>;
+};
+
+TEST_F(ManagedFullScreen, IsAMonitorSizedWindowTheManagerCoversAndGivesTheWindowBackWhereItWas) {
+    ScreenPresenter presenter(640, 400, 1024, 768, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());  // the desktop read now, not the size given at start
+    EXPECT_EQ(presenter.windowScale(), 2);
+    EXPECT_TRUE(FakeDesktop::asked.empty());
+
+    EXPECT_TRUE(presenter.setFullScreen(true));
+    EXPECT_TRUE(presenter.fullScreen());
+    expectPlacement(presenter.placement(), 2, 320, 140);
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"move 0,0", "full screen"}));
+
+    FakeDesktop::asked.clear();
+    EXPECT_TRUE(presenter.setFullScreen(false));
+    EXPECT_FALSE(presenter.fullScreen());
+    expectPlacement(presenter.placement(), 2, 0, 0);
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"no full screen", "move 300,100"}));
+    // Never Allegro's own full screen, which grabs keyboard and pointer.
+    EXPECT_EQ(FakeModes::calls, (std::vector<ModeCall>{window(1280, 800), window(1920, 1080), window(1280, 800)}));
+}
+
+TEST_F(ManagedFullScreen, TakesTheMonitorThatHoldsTheWindowAtThatMoment) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    FakeDesktop::view = {true, {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, true};  // moved to the second
+    EXPECT_TRUE(presenter.setFullScreen(true));
+    expectPlacement(presenter.placement(), 2, 0, 112);
+    EXPECT_EQ(FakeModes::calls.back(), window(1280, 1024));
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"move 1920,0", "full screen"}));
+}
+
+TEST_F(ManagedFullScreen, AfterTheDesktopShrankTheWindowTakesTheScaleAndPlaceThatFitNow) {
+    FakeDesktop::frame = {1200, 600, 1282, 826};
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    ASSERT_TRUE(presenter.setFullScreen(true));
+    FakeDesktop::view = {true, {0, 0, 1280, 720}, {0, 0, 1280, 720}, true};
+    FakeDesktop::asked.clear();
+    EXPECT_TRUE(presenter.setFullScreen(false));
+    EXPECT_EQ(presenter.windowScale(), 1);
+    EXPECT_EQ(FakeModes::calls.back(), window(640, 400));
+    // The 642 x 426 frame pushed back inside 1280 x 720.
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"no full screen", "move 638,294"}));
+}
+
+TEST_F(ManagedFullScreen, AScaleFromTheCommandLineStaysWhateverTheDesktop) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 3, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    ASSERT_TRUE(presenter.setFullScreen(true));
+    FakeDesktop::view = managedDesktop(1280, 720);
+    EXPECT_TRUE(presenter.setFullScreen(false));
+    EXPECT_EQ(presenter.windowScale(), 3);
+    EXPECT_EQ(FakeModes::calls.back(), window(1920, 1200));
+}
+
+TEST_F(ManagedFullScreen, WithoutAManagerIsAllegrosOwnAtTheMonitorsSizeOfTheMoment) {
+    FakeDesktop::view = {false, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, false};
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    FakeDesktop::view.monitor = FakeDesktop::view.workArea = {0, 0, 1280, 720};
+    EXPECT_TRUE(presenter.setFullScreen(true));
+    EXPECT_TRUE(presenter.setFullScreen(false));
+    EXPECT_EQ(FakeModes::calls, (std::vector<ModeCall>{window(1280, 800), fullScreen(1280, 720), window(640, 400)}));
+    EXPECT_TRUE(FakeDesktop::asked.empty());
+}
+
+TEST_F(ManagedFullScreen, ARefusedSwitchKeepsTheModeAndTheManagersStateInUse) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    FakeModes::refused = {window(1920, 1080)};
+    EXPECT_FALSE(presenter.setFullScreen(true));
+    EXPECT_FALSE(presenter.fullScreen());
+    EXPECT_TRUE(FakeDesktop::asked.empty());  // nothing asked of the manager for a window it never got
+
+    FakeModes::refused = {window(1280, 800)};
+    FakeModes::calls.clear();
+    ASSERT_TRUE(presenter.setFullScreen(true)) << "the monitor-sized window is granted now";
+    FakeDesktop::asked.clear();
+    EXPECT_FALSE(presenter.setFullScreen(false));
+    EXPECT_TRUE(presenter.fullScreen());
+    expectPlacement(presenter.placement(), 2, 320, 140);
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"no full screen", "full screen"}));
+    EXPECT_EQ(FakeModes::calls, (std::vector<ModeCall>{window(1920, 1080), window(1280, 800), window(1920, 1080)}));
+}
+
+struct MonitorCase {
+    const char* name;
+    ScreenArea window;
+    ScreenArea monitor;
+};
+
+void PrintTo(const MonitorCase& c, std::ostream* os) { *os << c.name; }
+
+class MonitorHolding : public ::testing::TestWithParam<MonitorCase> {};
+
+// 1920 x 1080 with 1280 x 1024 on its right.
+TEST_P(MonitorHolding, IsTheOneWithTheLargestPartOfTheWindow) {
+    const std::vector<ScreenArea> monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    EXPECT_EQ(platform::monitorHolding(monitors, GetParam().window), GetParam().monitor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MonitorHolding,
+    ::testing::Values(MonitorCase{"OnTheFirst", {100, 100, 1282, 826}, {0, 0, 1920, 1080}},
+                      MonitorCase{"OnTheSecond", {2000, 50, 642, 426}, {1920, 0, 1280, 1024}},
+                      MonitorCase{"MostlyOnTheSecond", {1800, 0, 1282, 826}, {1920, 0, 1280, 1024}},
+                      MonitorCase{"MostlyOnTheFirst", {1000, 0, 1282, 826}, {0, 0, 1920, 1080}},
+                      MonitorCase{"OffEveryMonitor", {5000, 5000, 100, 100}, {0, 0, 1920, 1080}},
+                      MonitorCase{"NotKnown", {}, {0, 0, 1920, 1080}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MonitorHolding, NoMonitorsGiveNothing) { EXPECT_TRUE(platform::monitorHolding({}, {0, 0, 10, 10}).empty()); }
+
+struct KeptCase {
+    const char* name;
+    ScreenArea frame;
+    ScreenArea kept;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptInside : public ::testing::TestWithParam<KeptCase> {};
+
+// A work area of 1280 x 690 below a 30 px panel.
+TEST_P(KeptInside, MovesTheFrameOnlyAsFarAsItMust) {
+    EXPECT_EQ(platform::keptInside(GetParam().frame, {0, 30, 1280, 690}), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, KeptInside,
+    ::testing::Values(KeptCase{"AlreadyInside", {100, 100, 642, 426}, {100, 100, 642, 426}},
+                      KeptCase{"OffTheRightAndBottom", {1200, 600, 642, 426}, {638, 294, 642, 426}},
+                      KeptCase{"UnderThePanel", {10, 0, 642, 426}, {10, 30, 642, 426}},
+                      KeptCase{"LeftOfTheScreen", {-50, 100, 642, 426}, {0, 100, 642, 426}},
+                      // Larger than the area: its top left corner stays in view.
+                      KeptCase{"TooLarge", {500, 500, 1282, 826}, {0, 30, 1282, 826}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

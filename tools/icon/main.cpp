@@ -161,7 +161,7 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
 }
 
 std::string hex(Colour c) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
     return text;
 }

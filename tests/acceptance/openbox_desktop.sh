@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The game under a window manager, as a player has it on a desktop: openbox on a
+# 1920 x 1080 screen.  The window says whose it is (WM_CLASS, _NET_WM_PID); ALT+ENTER
+# makes it the manager's full screen (_NET_WM_STATE_FULLSCREEN over the whole screen,
+# keyboard and pointer not grabbed) in which F1 starts a bout; ALT+ENTER again gives
+# the window back where it was; the manager's close (wmctrl -c) ends the game in
+# order, full screen or not, with the files saved.
+KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
+source "$(dirname "$0")/lib/common.bash"
+WM_PID=""
+finish() {
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+  cleanup_game
+}
+trap finish EXIT
+
+use_own_display 1920x1080
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
+
+make_workdir
+start_game
+wait_for_window 60
+passed=0
+
+xprop -id "$WINDOW_ID" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "kazeru", "Kazeru"' ||
+  fail "WM_CLASS is $(xprop -id "$WINDOW_ID" WM_CLASS)"
+[ "$(xprop -id "$WINDOW_ID" _NET_WM_PID | sed -n 's/.* = //p')" = "$GAME_PID" ] ||
+  fail "_NET_WM_PID is $(xprop -id "$WINDOW_ID" _NET_WM_PID), not $GAME_PID"
+xprop -id "$WINDOW_ID" WM_HINTS | grep -q "bitmap id # to use for icon" || fail "the window has no icon"
+passed=$((passed + 1))
+
+# Where the window's inside lies on the screen, as "X Y W H".
+geometry() {
+  xwininfo -id "$WINDOW_ID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+is_full_screen() { xprop -id "$WINDOW_ID" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+# ALT+ENTER to the focused game window; waits until the manager's state is $1 (on/off).
+alt_enter() {
+  local want=$1
+  xdotool windowactivate --sync "$WINDOW_ID" >/dev/null 2>&1 || true
+  xdotool mousemove --window "$WINDOW_ID" 100 50
+  xdotool keydown alt keydown Return; sleep 0.2; xdotool keyup Return keyup alt
+  for _ in $(seq 50); do
+    if [ "$want" = on ] && is_full_screen; then sleep 0.5; return 0; fi
+    if [ "$want" = off ] && ! is_full_screen; then sleep 0.5; return 0; fi
+    sleep 0.1
+  done
+  fail "ALT+ENTER: full screen did not turn $want"
+}
+
+# Put somewhere of its own first, so that "back where it was" is not the manager's
+# own choice of place.
+wmctrl -i -r "$WINDOW_ID" -e 0,100,60,-1,-1
+sleep 0.5
+before=$(geometry)
+[ "${before#* * }" = "1280 800" ] || fail "the window is $before, not 2x on 1920 x 1080"
+
+alt_enter on
+[ "$(geometry)" = "0 0 1920 1080" ] || fail "full screen covers $(geometry), not the whole screen"
+grabs=$("$KAZERU_TEST_TOOLS/grab_check") || fail "full screen holds a grab: $grabs"
+passed=$((passed + 1))
+
+# The keys reach the game in full screen: once the demo shows its yellow prompt, F1
+# starts a bout (the time in purple at the picture's top right; the picture at 2x
+# centred in black).
+wait_for_colour 40 openbox_demo $((320 + 3 * 2)) 140 800 32 255,255,0 100
+press F1
+wait_for_colour 15 openbox_bout $((320 + 570 * 2)) 140 140 32 189,0,189 20
+[ "$(count_colour openbox_bout 0 0 320 1080 0,0,0)" -eq $((320 * 1080)) ] || fail "the border is not black"
+passed=$((passed + 1))
+
+alt_enter off
+[ "$(geometry)" = "$before" ] || fail "the window came back at $(geometry), not at $before"
+passed=$((passed + 1))
+
+# Closed by the manager while in full screen: an orderly end that keeps the choice.
+alt_enter on
+wmctrl -i -c "$WINDOW_ID"
+wait_for_exit 30
+[ "$GAME_EXIT" -eq 0 ] || fail "exit code $GAME_EXIT after wmctrl -c"
+[ -f "$WORK_DIR/settings.dat" ] || fail "settings.dat not written"
+[ "$(settings_bytes | cut -d' ' -f5)" = 1 ] || fail "settings.dat does not keep full screen: $(settings_bytes)"
+[ -f "$WORK_DIR/data/learned_attackinfo.txt" ] || fail "what RED learned was not saved"
+passed=$((passed + 1))
+echo "openbox_desktop: $passed passed, 0 failed"
