@@ -22,6 +22,9 @@ constexpr int kMethodDeflated = 8;
 constexpr int kInputSize = 4096;
 constexpr int kNameBufferSize = 512;
 constexpr int kNoPushback = -1;
+// The game's archives hold a few hundred entries with short names, a directory of
+// tens of KiB; one that claims more is refused before anything is allocated for it.
+constexpr std::uint32_t kMaxDirectorySize = std::uint32_t{1} << 20;
 
 std::uint32_t read16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
@@ -349,7 +352,8 @@ PACKFILE* openZipArchive(const char* fileName) {
     if (!readBytesAt(fileName, endOffset, record, kEndRecordSize) || read32(record) != kEndSignature) return nullptr;
 
     const std::uint32_t directorySize = read32(record + 12);
-    if (directorySize > static_cast<std::uint64_t>(endOffset)) return nullptr;
+    if (directorySize > static_cast<std::uint64_t>(endOffset) || directorySize > kMaxDirectorySize) return nullptr;
+    if (directorySize < std::uint64_t{read16(record + 8)} * kCentralHeaderSize) return nullptr;
     const std::size_t nameSize = std::strlen(fileName) + 1;
     auto* block = new (std::nothrow) unsigned char[kEndRecordSize + directorySize + nameSize];
     if (!block) return nullptr;

@@ -3,7 +3,7 @@
 // Allegro's own loaders and pack_fgets read an entry like any file.
 //
 // Accepted archives: no archive comment (the end record is the last 22 bytes), the
-// central directory directly before it, entries stored (0) or deflated (8) with their
+// central directory directly before it and at most 1 MiB long, entries stored (0) or deflated (8) with their
 // sizes in the local header.  No CRC is checked; nothing is ever written.
 #include <allegro.h>
 

@@ -2,6 +2,7 @@
 // Test helpers shared by the unit and window tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ private:
 // without its other data: the demo and a new game start the music, and a missing
 // tune ends the program.  Always true (so it can initialise a member).
 bool linkTune();
+
+// Bytes this process has read from files, pipes and sockets so far.
+std::uint64_t bytesRead();
 
 std::vector<unsigned char> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);

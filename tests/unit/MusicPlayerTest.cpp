@@ -416,17 +416,6 @@ TEST(MusicKeptPass, FileNameFollowsTheTune) {
     EXPECT_EQ(MusicPlayer::keptPassFile("a.b/music"), "a.b/music.pcm");
 }
 
-// Bytes this process has read from files, pipes and sockets so far.
-std::uint64_t bytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") return value;
-    }
-    return 0;
-}
-
 // A file of gigabytes where the kept pass or the tune should be (sparse: nothing on
 // the disk) is refused before it is read: the pass as a damaged one, the tune as a
 // corrupt one.
@@ -438,9 +427,9 @@ TEST(MusicFileSizes, GiantFilesAreRefusedUnread) {
     constexpr std::uint64_t kLittle = 1 << 20;  // the tune, a header, the engine's first answer
     {
         MusicPlayer music;
-        const std::uint64_t before = bytesRead();
+        const std::uint64_t before = testsupport::bytesRead();
         music.playMusic(kTune);
-        EXPECT_LT(bytesRead() - before, kLittle);
+        EXPECT_LT(testsupport::bytesRead() - before, kLittle);
         ASSERT_TRUE(music.playing());
         EXPECT_FALSE(music.tune->complete());  // rendering itself
     }
@@ -449,9 +438,9 @@ TEST(MusicFileSizes, GiantFilesAreRefusedUnread) {
     Failure::exitCode = 0;
     MusicPlayer::setExitHandler(&Failure::record);
     MusicPlayer music;
-    const std::uint64_t before = bytesRead();
+    const std::uint64_t before = testsupport::bytesRead();
     music.playMusic(kTune);
-    EXPECT_LT(bytesRead() - before, kLittle);
+    EXPECT_LT(testsupport::bytesRead() - before, kLittle);
     MusicPlayer::setExitHandler(nullptr);
     EXPECT_EQ(Failure::exitCode, -1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"FMOD error! (2) Unsupported or corrupt SID tune.\n"});

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -421,6 +422,42 @@ TEST_F(ZipFixtureTest, ArchivesThatAreNotThereOrTooSmallAreRefused) {
     for (std::size_t size = 0; size < endRecord.size(); ++size) {
         testsupport::writeFile("short.zip", Bytes(endRecord.begin(), endRecord.begin() + size));
         EXPECT_FALSE(openArchive("short.zip")) << size;
+    }
+}
+
+// An end record, the last bytes of a sparse file of fileSize bytes, that claims a
+// directory of directorySize bytes with `entries` entries.
+void writeEndRecordOnly(const char* name, std::uint64_t fileSize, std::uint32_t directorySize, std::uint32_t entries) {
+    Bytes end = testsupport::buildZip({});
+    testsupport::put16(end, 8, entries);
+    testsupport::put16(end, 10, entries);
+    testsupport::put32(end, 12, directorySize);
+    testsupport::put32(end, 16, static_cast<std::uint32_t>(fileSize - end.size() - directorySize));
+    testsupport::writeFile(name, Bytes{});
+    fs::resize_file(name, fileSize - end.size());
+    std::ofstream out(name, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(end.data()), static_cast<std::streamsize>(end.size()));
+}
+
+// A directory larger than the game's archives ever have, or too small for the entries
+// it claims, is refused from the end record alone: nothing read or allocated for it.
+TEST(ZipEndRecord, ImplausibleDirectoriesAreRefusedUnread) {
+    testsupport::ScopedWorkDir dir;
+    const struct {
+        const char* name;
+        std::uint64_t fileSize;
+        std::uint32_t directorySize;
+        std::uint32_t entries;
+    } cases[] = {
+        {"NearlyTheWholeOfTwoGiB", 0x7FFFFFFF, 0x7FFFFFFF - 22, 1},
+        {"OneByteOverTheCeiling", 4 << 20, (1 << 20) + 1, 1000},
+        {"TooShortForItsEntries", 4 << 20, 46 * 1000 - 1, 1000},
+    };
+    for (const auto& c : cases) {
+        writeEndRecordOnly("claims.zip", c.fileSize, c.directorySize, c.entries);
+        const std::uint64_t before = testsupport::bytesRead();
+        EXPECT_FALSE(openArchive("claims.zip")) << c.name;
+        EXPECT_LT(testsupport::bytesRead() - before, 4096u) << c.name;
     }
 }
 
