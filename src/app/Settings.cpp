@@ -58,5 +58,5 @@ void Settings::write() const {
     for (int i = 0; i < 5; ++i) bytes[i] = bytes[i] != 0 ? 1 : 0;
     // Of two copies of the game in one folder, the one that quits last keeps its options.
     const platform::FolderLock lock(kFileName);
-    platform::replaceFileAtomically(kFileName, bytes, kRecordSize);
+    platform::saveFile(kFileName, bytes, kRecordSize);
 }

@@ -1,11 +1,13 @@
 #include "cpu/AttackKnowledge.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "combat/Fighter.h"
+#include "platform/Message.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "resources/AssetLoader.h"
@@ -32,43 +34,55 @@ std::int32_t fieldValue(std::string_view field) {
     return static_cast<std::int32_t>(v);
 }
 
-// splitmix64's finaliser: every bit of the value stirs every bit of the hash, so
-// records that differ in a field or two by a little spread over all buckets.
-std::uint64_t mix(std::uint64_t x) {
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
+// Appends r to records unless an equal one is there already; true when it was new.
+bool append(std::vector<AttackInfo>& records, RecordSet& known, const AttackInfo& r) {
+    if (!known.add(records, r, static_cast<std::uint32_t>(records.size()))) return false;
+    records.push_back(r);
+    return true;
 }
 
-std::uint64_t pair(std::int32_t high, std::int32_t low) {
-    return std::uint64_t{static_cast<std::uint32_t>(high)} << 32 | static_cast<std::uint32_t>(low);
+// The records of the lines in text, as AttackKnowledge::learnLines reads them.
+void appendText(std::string_view text, std::vector<AttackInfo>& records, RecordSet& known) {
+    const std::size_t more = text.size() / 12;  // a line is "1:62:3:0:6" and its end, or a little more
+    records.reserve(records.size() + more);
+    known.reserve(records.size() + more);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (const auto r = AttackKnowledge::parseLine(text.substr(0, end))) append(records, known, *r);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
 }
 
-struct RecordHash {
-    std::size_t operator()(const AttackInfo& r) const {
-        const std::uint64_t moves = mix(pair(r.defenderMove, r.attackerMove) ^ (r.infront ? 1 : 0));
-        return static_cast<std::size_t>(mix(pair(r.distance, r.defenderCursor) ^ moves));
+void appendNumber(std::string& out, std::int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void appendLine(std::string& out, const AttackInfo& r) {
+    out += r.infront ? "1:" : "0:";
+    appendNumber(out, r.distance);
+    out += ':';
+    appendNumber(out, r.defenderCursor);
+    out += ':';
+    appendNumber(out, r.defenderMove);
+    out += ':';
+    appendNumber(out, r.attackerMove);
+    out += '\n';
+}
+
+// The lines of the records, in order, as many as fit in maxBytes; how many fitted.
+std::size_t formatWithin(const std::vector<AttackInfo>& records, std::size_t maxBytes, std::string& out) {
+    out.reserve(std::min(maxBytes, records.size() * 12));
+    std::string line;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        line.clear();
+        appendLine(line, records[i]);
+        if (out.size() + line.size() > maxBytes) return i;
+        out += line;
     }
-};
-
-// The records known so far, for the duplicate check of a load or a merge: one look-up
-// per line, however many records there are.
-class KnownRecords {
-public:
-    // Room for about `more` records besides.
-    explicit KnownRecords(const std::vector<std::unique_ptr<AttackInfo>>& records, std::size_t more = 0) {
-        known.reserve(records.size() + more);
-        for (const auto& r : records) known.insert(*r);
-    }
-    // True the first time a record is seen.
-    bool add(const AttackInfo& r) { return known.insert(r).second; }
-
-private:
-    std::unordered_set<AttackInfo, RecordHash> known;
-};
-
-void append(std::vector<std::unique_ptr<AttackInfo>>& records, KnownRecords& known, const AttackInfo& r) {
-    if (known.add(r)) records.push_back(std::make_unique<AttackInfo>(r));
+    return records.size();
 }
 
 }  // namespace
@@ -101,18 +115,23 @@ AttackKnowledge::AttackKnowledge(AssetLoader*) {
 
 bool AttackKnowledge::contains(bool infront, std::int32_t distance, std::int32_t defenderCursor,
                                std::int32_t defenderMove, std::int32_t attackerMove) const {
-    const AttackInfo wanted{infront, distance, defenderCursor, defenderMove, attackerMove};
-    for (const auto& r : records) {
-        if (*r == wanted) return true;
-    }
-    return false;
+    return known.contains(stored, AttackInfo{infront, distance, defenderCursor, defenderMove, attackerMove});
 }
 
-void AttackKnowledge::learn(bool infront, std::int32_t distance, std::int32_t defenderCursor,
+bool AttackKnowledge::learn(bool infront, std::int32_t distance, std::int32_t defenderCursor,
                             std::int32_t defenderMove, std::int32_t attackerMove) {
-    if (contains(infront, distance, defenderCursor, defenderMove, attackerMove)) return;
-    records.push_back(std::make_unique<AttackInfo>(
-        AttackInfo{infront, distance, defenderCursor, defenderMove, attackerMove}));
+    const AttackInfo r{infront, distance, defenderCursor, defenderMove, attackerMove};
+    if (!append(stored, known, r)) return false;
+    byDistance.add(r, static_cast<std::uint32_t>(stored.size() - 1));
+    return true;
+}
+
+void AttackKnowledge::clear() {
+    stored.clear();
+    stored.shrink_to_fit();
+    known.clear();
+    byDistance.clear();
+    lastMatch = -1;
 }
 
 std::optional<AttackInfo> AttackKnowledge::parseLine(std::string_view line) {
@@ -134,50 +153,47 @@ std::optional<AttackInfo> AttackKnowledge::parseLine(std::string_view line) {
 }
 
 void AttackKnowledge::learnLines(const std::vector<std::string>& lines) {
-    KnownRecords known(records);
     for (const std::string& line : lines) {
-        if (const auto r = parseLine(line)) append(records, known, *r);
+        if (const auto r = parseLine(line)) append(stored, known, *r);
     }
+    byDistance.rebuild(stored);
 }
 
 void AttackKnowledge::learnText(std::string_view text) {
-    KnownRecords known(records, text.size() / 16);  // a line is "1:62:3:0:6" and a little more
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (const auto r = parseLine(text.substr(0, end))) append(records, known, *r);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-}
-
-void AttackKnowledge::learnRecords(const std::vector<std::unique_ptr<AttackInfo>>& more) {
-    KnownRecords known(records);
-    for (const auto& r : more) append(records, known, *r);
+    appendText(text, stored, known);
+    byDistance.rebuild(stored);
 }
 
 std::string AttackKnowledge::formatLine(const AttackInfo& r) {
-    return std::string(r.infront ? "1" : "0") + ':' + std::to_string(r.distance) + ':' +
-           std::to_string(r.defenderCursor) + ':' + std::to_string(r.defenderMove) + ':' +
-           std::to_string(r.attackerMove);
+    std::string line;
+    appendLine(line, r);
+    line.pop_back();
+    return line;
 }
 
 std::string AttackKnowledge::text() const {
     std::string out;
-    for (const auto& r : records) out += formatLine(*r) + '\n';
+    formatWithin(stored, SIZE_MAX, out);
     return out;
 }
 
 void AttackKnowledge::save() {
-    // Another copy of the game saving into this folder waits until this save is done.
-    const platform::FolderLock lock(kLearnedFile);
-    // Through a temporary file and a rename: what RED learned over many games is
-    // never lost to a crash halfway through the write.
-    if (const auto content = mergedWithFile()) {
-        platform::replaceFileAtomically(kLearnedFile, content->data(), content->size());
+    {
+        // Another copy of the game saving into this folder waits until this save is done.
+        const platform::FolderLock lock(kLearnedFile);
+        // Through a temporary file and a rename: what RED learned over many games is
+        // never lost to a crash halfway through the write.
+        if (const auto content = mergedWithFile()) {
+            platform::saveFile(kLearnedFile, content->data(), content->size());
+        }
     }
-    records.clear();
+    clear();
 }
 
+// The file's records first, then RED's that it lacks, as long as they fit: RED reads
+// no more than kMaxFileBytes, so a file that had reached it would never be read whole
+// again.  The records that stay are the oldest, the same that a reader of the first
+// kMaxFileBytes would see.
 std::optional<std::string> AttackKnowledge::mergedWithFile() const {
     if (keepLearnedFile) return std::nullopt;  // said when it was loaded
     const platform::FileRead file = platform::readFileStart(kLearnedFile, kMaxFileBytes);
@@ -186,36 +202,72 @@ std::optional<std::string> AttackKnowledge::mergedWithFile() const {
         platform::warnFileKept(kLearnedFile, why, "what RED learned in this run is not saved");
         return std::nullopt;
     }
-    AttackKnowledge merged;
-    merged.learnText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
-    merged.learnRecords(records);
-    return merged.text();
+    std::vector<AttackInfo> merged;
+    RecordSet seen;
+    appendText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), merged, seen);
+    for (const AttackInfo& r : stored) append(merged, seen, r);
+    std::string out;
+    const std::size_t kept = formatWithin(merged, kMaxFileBytes, out);
+    if (kept < merged.size()) {
+        const std::size_t left = merged.size() - kept;
+        platform::warn(std::string(kLearnedFile) + " has reached 16 MiB: " + std::to_string(left) + " of RED's " +
+                       (left == 1 ? "records is" : "records are") + " not saved");
+    }
+    return out;
 }
 
 std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing,
                                          std::int32_t selfDrawX) {
-    const std::int32_t d = std::abs(opponentDrawX - selfDrawX);
+    const std::int64_t d = std::abs(static_cast<std::int64_t>(opponentDrawX) - selfDrawX);
     // "behind" when the opponent faces away from self.
     const bool behind = (opponentDrawX < selfDrawX && opponentFacing == 0) ||
                         (opponentDrawX >= selfDrawX && opponentFacing == 1);
     const bool infront = !behind;
 
-    // The record that matched last in the previous choice sits this one out; which
-    // record that is does not change while this loop moves lastMatch on.
-    const std::int32_t previousMatch = lastMatch;
-    std::vector<std::int32_t> candidates;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const AttackInfo& r = *records[i];
-        if (static_cast<std::int32_t>(i) == previousMatch) continue;
-        const std::int64_t gap = static_cast<std::int64_t>(d) - r.distance;
-        if (gap < -kDistanceSlack || gap > kDistanceSlack) continue;
-        if (r.infront != infront) continue;
-        lastMatch = static_cast<std::int32_t>(i);
-        candidates.push_back(r.attackerMove);
+    // The candidates are the matching records in stored order, but for the one that
+    // matched last in the previous choice, which sits this one out.  They lie in a few
+    // runs of the index, one or two a distance, each ascending.
+    runs.clear();
+    byDistance.collect(infront, d - kDistanceSlack, d + kDistanceSlack, runs);
+    const bool sitsOut = lastMatch >= 0 && static_cast<std::size_t>(lastMatch) < stored.size() &&
+                         stored[static_cast<std::size_t>(lastMatch)].infront == infront &&
+                         std::abs(d - stored[static_cast<std::size_t>(lastMatch)].distance) <= kDistanceSlack;
+    const std::uint32_t excluded = sitsOut ? static_cast<std::uint32_t>(lastMatch) : UINT32_MAX;
+
+    std::size_t count = 0;
+    std::int64_t last = -1;  // the last candidate in stored order
+    for (const DistanceIndex::Run& run : runs) {
+        const auto size = static_cast<std::size_t>(run.end - run.begin);
+        count += size;
+        const std::size_t top = run.begin[size - 1] == excluded ? size - 1 : size;
+        if (top > 0) last = std::max<std::int64_t>(last, run.begin[top - 1]);
     }
-    if (candidates.empty()) return kWalk;
-    if (candidates.size() == 1) return candidates.front();
-    return candidates[static_cast<std::size_t>(platform::gameRand()) % candidates.size()];
+    if (sitsOut) --count;
+    if (count == 0) return kWalk;
+    lastMatch = static_cast<std::int32_t>(last);
+    if (count == 1) return stored[static_cast<std::size_t>(last)].attackerMove;
+
+    // The candidate at place k in stored order: the smallest position with k + 1
+    // candidates at or before it.
+    const std::size_t k = static_cast<std::size_t>(platform::gameRand()) % count;
+    const auto candidatesUpTo = [&](std::uint32_t position) {
+        std::size_t n = 0;
+        for (const DistanceIndex::Run& run : runs) {
+            n += static_cast<std::size_t>(std::upper_bound(run.begin, run.end, position) - run.begin);
+        }
+        return n - (excluded <= position ? 1 : 0);
+    };
+    std::uint32_t low = 0;
+    auto high = static_cast<std::uint32_t>(last);
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (candidatesUpTo(middle) > k) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return stored[low].attackerMove;
 }
 
 std::int32_t AttackKnowledge::chooseMove(const Fighter& opponent, const Fighter& self) {

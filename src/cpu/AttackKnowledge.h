@@ -8,13 +8,13 @@
 // data/precomp.bin instead.  Two copies of the game in one folder keep each other's
 // learning: a save adds RED's records to what the file holds by then.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cpu/AttackInfo.h"
+#include "cpu/KnowledgeIndex.h"
 
 class AssetLoader;
 class Fighter;
@@ -41,15 +41,16 @@ public:
     AttackKnowledge(const AttackKnowledge&) = delete;
     AttackKnowledge& operator=(const AttackKnowledge&) = delete;
 
-    // Appends the record unless an equal one is known.
-    void learn(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
+    // Appends the record unless an equal one is known; true when it was new.  Takes
+    // the same time however many records are known.
+    bool learn(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
                std::int32_t attackerMove);
     bool contains(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
                   std::int32_t attackerMove) const;
 
     // The move for self to attack opponent with: one vote per record that matches the
     // distance (within kDistanceSlack) and the relation, chosen at random; walk when
-    // none matches.
+    // none matches.  Looks only at the records near the distance.
     std::int32_t chooseMove(const Fighter& opponent, const Fighter& self);
     // The same from the drawing positions and the opponent's facing (1 = right).
     std::int32_t chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing, std::int32_t selfDrawX);
@@ -57,8 +58,9 @@ public:
     // Writes the learned file anew (replacing it whole, so a crash never leaves it
     // half written), then forgets every record.  It holds the records it held by
     // now, which another copy of the game may have added to, and then every record of
-    // RED's that it lacks, each in stored order.  A file that cannot be written is
-    // left as it was, silently; one that cannot be read is left too, and said so.
+    // RED's that it lacks, each in stored order.  It never grows past kMaxFileBytes:
+    // the records that do not fit after those are left out, and said so.  A file that
+    // cannot be written or read is left as it was, and said so.
     void save();
 
     // Learns every good line, those equal to a known record once; skipped are empty
@@ -70,7 +72,11 @@ public:
     // Every record as the file holds it.
     std::string text() const;
 
-    std::vector<std::unique_ptr<AttackInfo>> records;
+    // Every record, in stored order.
+    const std::vector<AttackInfo>& records() const { return stored; }
+    // Forgets every record.
+    void clear();
+
     // Position of the record that matched last in chooseMove, -1 for none: that record
     // sits out the next choices until another one matches.
     std::int32_t lastMatch = -1;
@@ -78,9 +84,14 @@ public:
 private:
     // Learns the records of the lines in text, as learnLines does.
     void learnText(std::string_view text);
-    void learnRecords(const std::vector<std::unique_ptr<AttackInfo>>& more);
     // What the learned file is to hold now; nothing when it must be left as it is.
     std::optional<std::string> mergedWithFile() const;
+
+    std::vector<AttackInfo> stored;
+    RecordSet known;
+    DistanceIndex byDistance;
+    // The records from which chooseMove picks, reused from one choice to the next.
+    std::vector<DistanceIndex::Run> runs;
 
     // The learned file was there but could not be read whole: it is never replaced.
     bool keepLearnedFile = false;

@@ -119,7 +119,7 @@ void HighScoreTable::saveScores() {
         putInt32(record + 4, entries[i].belt);
         putInt32(record + 8, entries[i].score);
     }
-    if (platform::replaceFileAtomically(kFileName, bytes, sizeof bytes)) unsaved.clear();
+    if (platform::saveFile(kFileName, bytes, sizeof bytes)) unsaved.clear();
 }
 
 void HighScoreTable::sortScores() { std::stable_sort(entries.begin(), entries.end(), ranksAbove); }

@@ -12,8 +12,18 @@ std::string localPath(const std::string& gameName);
 
 // Writes bytes to path through a temporary file in the same folder that is renamed
 // over the old one, so a crash or a full disk never leaves a half-written file.
-// False when nothing was replaced (the old file, if any, is untouched).
-bool replaceFileAtomically(const std::string& path, const void* bytes, std::size_t size);
+// False when nothing was replaced (the old file, if any, is untouched); then whyNot,
+// when given, says why in a few words.
+bool replaceFileAtomically(const std::string& path, const void* bytes, std::size_t size,
+                           std::string* whyNot = nullptr);
+
+// A save of one of the player's files (the options, the high scores, RED's
+// knowledge): replaceFileAtomically, except that when path is a symbolic link the
+// link's target is replaced (the new file is written beside it) and the link stays.
+// A save that fails (a full disk, a folder that cannot be written, a link that leads
+// nowhere) is said on standard error with the file and the reason, and the old file
+// is left as it was.
+bool saveFile(const std::string& path, const void* bytes, std::size_t size);
 
 // What reading one of the game's files gave.
 struct FileRead {
@@ -40,14 +50,18 @@ FileRead readFileUpTo(const std::string& path, std::size_t maxBytes);
 // default options, and the file is left as it is".
 void warnFileKept(const std::string& path, const std::string& why, const std::string& instead);
 
-// Held while it lives: an exclusive lock on the folder that path lies in, taken by
-// every copy of the game around reading, merging and replacing its saves there and
-// around clearing up their temporary files, so that two copies take turns.  Waits a
-// little for another copy's save; held() is false when the lock could not be had
-// (then the work goes on unlocked, as on a file system without locks).
+// Held while it lives: an exclusive lock on the folder that path lies in (that of
+// its target when path is a symbolic link), taken by every copy of the game around
+// reading, merging and replacing its saves there and around clearing up their
+// temporary files, so that copies take turns.  Waits for another copy's save however
+// long it takes, saying so on standard error when that is more than a few seconds:
+// a save made without the lock could throw away what the other copy saves.  held()
+// is false when the folder cannot be locked at all (a file system without locks),
+// and then the work goes on unlocked.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& path);
+    enum Wait { UntilFree, NotAtAll };
+    explicit FolderLock(const std::string& path, Wait wait = UntilFree);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -58,8 +72,8 @@ private:
 };
 
 // Removes what a save of path that was cut off (the game killed, the machine off)
-// left behind: the temporary files replaceFileAtomically names after it, in its
-// folder only, and only plain files.  Nothing when another copy of the game is saving
+// left behind: the temporary files saveFile names after it, in its folder (that of
+// its target when path is a symbolic link) only, and only plain files.  Nothing when another copy of the game is saving
 // there and keeps the folder's lock.
 void removeLeftoverTemporaries(const std::string& path);
 

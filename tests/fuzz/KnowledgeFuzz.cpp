@@ -16,17 +16,17 @@ namespace {
 
 void checkRecords(const AttackKnowledge& knowledge) {
     std::set<std::tuple<bool, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> seen;
-    for (const auto& r : knowledge.records) {
-        FUZZ_CHECK(r->attackerMove >= 0 && r->attackerMove < 23);
-        FUZZ_CHECK(seen.emplace(r->infront, r->distance, r->defenderCursor, r->defenderMove, r->attackerMove).second);
+    for (const AttackInfo& r : knowledge.records()) {
+        FUZZ_CHECK(r.attackerMove >= 0 && r.attackerMove < 23);
+        FUZZ_CHECK(seen.emplace(r.infront, r.distance, r.defenderCursor, r.defenderMove, r.attackerMove).second);
     }
 }
 
 void checkChoices(AttackKnowledge& knowledge, const std::uint8_t* data, std::size_t size) {
     // Stage positions at the records' own distances (as far as the stage reaches),
     // on both sides and with both facings.
-    for (std::size_t i = 0; i < knowledge.records.size() && i < 16; ++i) {
-        const std::int32_t d = std::clamp(knowledge.records[i]->distance, -640, 640);
+    for (std::size_t i = 0; i < knowledge.records().size() && i < 16; ++i) {
+        const std::int32_t d = std::clamp(knowledge.records()[i].distance, -640, 640);
         const std::int32_t self = size ? data[i % size] * 2 : 0;
         for (std::int32_t facing = 0; facing < 2; ++facing) {
             for (const std::int32_t opponent : {self + d, self - d}) {
@@ -41,7 +41,7 @@ void checkChoices(AttackKnowledge& knowledge, const std::uint8_t* data, std::siz
 void checkRoundTrip(AttackKnowledge& knowledge) {
     const std::string text = knowledge.text();
     knowledge.save();
-    FUZZ_CHECK(knowledge.records.empty());
+    FUZZ_CHECK(knowledge.records().empty());
     const std::vector<std::uint8_t> file = fuzz::readFile(AttackKnowledge::kLearnedFile);
     FUZZ_CHECK(std::string(file.begin(), file.end()) == text);
     const AttackKnowledge reloaded(nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,20 +81,21 @@ TEST(KnowledgeSave, LearnedRecordIsTheLastLineAndLoadsInItsPlace) {
         k.learn(true, 60, 1, 0, 6);  // known already: not added again
         k.learn(true, 75, 1, 0, 13);
         k.save();
-        EXPECT_TRUE(k.records.empty());
+        EXPECT_TRUE(k.records().empty());
     }
     EXPECT_EQ(savedFile(), "1:60:1:0:6\n0:48:1:0:9\n1:75:1:0:13\n");
     const AttackKnowledge again(nullptr);
-    ASSERT_EQ(again.records.size(), 3u);
-    EXPECT_EQ(*again.records[2], (AttackInfo{true, 75, 1, 0, 13}));
+    ASSERT_EQ(again.records().size(), 3u);
+    EXPECT_EQ(again.records()[2], (AttackInfo{true, 75, 1, 0, 13}));
 }
 
-// The file is written anew from what it holds at the save, so records RED no longer
-// has are kept, and RED's own come after them, each once.
+// The file is written anew from what it holds at the save (here another copy has
+// saved since RED loaded it), so records RED never had are kept, and RED's own come
+// after them, each once.
 TEST(KnowledgeSave, KeepsWhatTheFileHoldsAndAddsTheRestAfterIt) {
-    KnowledgeFiles files(nullptr, "1:62:3:0:6\n1:62:4:0:6\n1:62:5:0:6\n");
+    KnowledgeFiles files(nullptr, "1:62:5:0:6\n");
     AttackKnowledge k(nullptr);
-    k.records.erase(k.records.begin(), k.records.begin() + 2);
+    testsupport::writeFile(kLearned, std::string("1:62:3:0:6\n1:62:4:0:6\n1:62:5:0:6\n"));
     k.learn(false, 30, 1, 0, 9);
     k.save();
     EXPECT_EQ(savedFile(), "1:62:3:0:6\n1:62:4:0:6\n1:62:5:0:6\n0:30:1:0:9\n");
@@ -108,15 +110,15 @@ TEST(KnowledgeSave, WithoutDataFolderWritesNothingAndStillForgets) {
     AttackKnowledge k(nullptr);
     k.learn(true, 62, 3, 0, 6);
     k.save();
-    EXPECT_TRUE(k.records.empty());
+    EXPECT_TRUE(k.records().empty());
     EXPECT_FALSE(std::filesystem::exists("data"));
 }
 
 TEST(KnowledgeLearn, AddsOnlyNewRecordsInOrder) {
     AttackKnowledge k;
-    k.learn(true, 62, 3, 0, 6);
-    k.learn(false, 62, 3, 0, 6);
-    k.learn(true, 62, 3, 0, 6);
+    EXPECT_TRUE(k.learn(true, 62, 3, 0, 6));
+    EXPECT_TRUE(k.learn(false, 62, 3, 0, 6));
+    EXPECT_FALSE(k.learn(true, 62, 3, 0, 6));
     EXPECT_EQ(k.text(), "1:62:3:0:6\n0:62:3:0:6\n");
     EXPECT_TRUE(k.contains(false, 62, 3, 0, 6));
     EXPECT_FALSE(k.contains(false, 62, 3, 0, 7));
@@ -164,7 +166,7 @@ TEST_F(ChooseMove, RelationFollowsWhereTheOpponentFaces) {
         EXPECT_EQ(k.chooseMove(c.opponentX, c.opponentFacing, kSelf), c.move) << c.what;
     }
     // Level with self, "facing away" is facing right.
-    k.records.clear();
+    k.clear();
     k.learn(false, 0, 1, 0, 9);
     k.lastMatch = -1;
     EXPECT_EQ(k.chooseMove(kSelf, 1, kSelf), 9);
@@ -216,5 +218,66 @@ TEST_F(ChooseMove, EveryMatchingRecordIsOneVote) {
 }
 
 TEST_F(ChooseMove, NoKnowledgeWalks) { EXPECT_EQ(chooseAt(60), 3); }
+
+// The rule as a plain scan of every record in stored order, with the state it keeps.
+struct ScanRule {
+    std::int32_t lastMatch = -1;
+    std::int32_t choose(const std::vector<AttackInfo>& records, std::int32_t opponentX, std::int32_t facing,
+                        std::int32_t selfX) {
+        const std::int32_t d = std::abs(opponentX - selfX);
+        const bool infront = !((opponentX < selfX && facing == 0) || (opponentX >= selfX && facing == 1));
+        const std::int32_t previous = lastMatch;
+        std::vector<std::int32_t> votes;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (static_cast<std::int32_t>(i) == previous || records[i].infront != infront) continue;
+            if (std::abs(d - records[i].distance) > AttackKnowledge::kDistanceSlack) continue;
+            lastMatch = static_cast<std::int32_t>(i);
+            votes.push_back(records[i].attackerMove);
+        }
+        if (votes.empty()) return AttackKnowledge::kWalk;
+        if (votes.size() == 1) return votes[0];
+        return votes[static_cast<std::size_t>(platform::gameRand()) % votes.size()];
+    }
+};
+
+// A draw the test sets, and how many times it was drawn.
+int setDraw = 0;
+int draws = 0;
+int drawnRand() {
+    ++draws;
+    return setDraw;
+}
+
+// Knowledge loaded from a file and then learned on, with many records at some
+// distances and few or none at others: every choice, and which record sits out next,
+// is the plain scan's, however the records are found.
+TEST_F(ChooseMove, SameChoicesAsAScanOfEveryRecord) {
+    std::mt19937 gen(5);
+    const auto field = [&gen](int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); };
+    std::string file;
+    for (int i = 0; i < 3000; ++i) {
+        // Most near the usual reach, a few far off or below zero.
+        const int d = i % 50 == 0 ? field(-20, 900) : field(20, 110);
+        file += AttackKnowledge::formatLine({field(0, 1) == 1, d, field(0, 12), field(0, 22), field(0, 22)}) + '\n';
+    }
+    KnowledgeFiles files(nullptr, file.c_str());
+    AttackKnowledge loaded(nullptr);
+    for (int i = 0; i < 500; ++i) loaded.learn(field(0, 1) == 1, field(15, 115), field(0, 12), 0, field(0, 22));
+    ScanRule scan;
+    platform::setRandSource(drawnRand);
+    for (int i = 0; i < 4000; ++i) {
+        const std::int32_t self = field(0, 640);
+        const std::int32_t opponent = self + field(-130, 130);
+        const std::int32_t facing = field(0, 1);
+        setDraw = field(0, RAND_MAX);
+        draws = 0;
+        const std::int32_t expected = scan.choose(loaded.records(), opponent, facing, self);
+        const int scanDraws = draws;
+        draws = 0;
+        ASSERT_EQ(loaded.chooseMove(opponent, facing, self), expected) << "choice " << i;
+        ASSERT_EQ(loaded.lastMatch, scan.lastMatch) << "choice " << i;
+        ASSERT_EQ(draws, scanDraws) << "choice " << i;
+    }
+}
 
 }  // namespace

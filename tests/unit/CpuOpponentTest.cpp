@@ -287,7 +287,7 @@ TEST(CpuOpponentLife, DestructionSavesTheKnowledge) {
     testfixture::FilledFighter white{&boxes};
     {
         CpuOpponent red(white.fighter.get(), &boxes, nullptr, Tint{207, 3, 7}, Tint{103, 3, 7}, nullptr);
-        EXPECT_TRUE(red.knowledge->records.empty());
+        EXPECT_TRUE(red.knowledge->records().empty());
         red.knowledge->learn(true, 62, 0, 0, MoveStrikeQ);
     }
     const auto bytes = testsupport::readFile("data/learned_attackinfo.txt");

@@ -68,7 +68,7 @@ TEST_F(GameBout, OpensWithBothFightersSaluting) {
 
 TEST_F(GameBout, RedOnlyWalksAndComesIn) {
     Fighter& red = game->match().redFighter();
-    game->match().redFighter().knowledge->records.clear();  // knowing no attack, RED only walks
+    game->match().redFighter().knowledge->clear();  // knowing no attack, RED only walks
     animationSteps(40);
     const std::int32_t start = red.x;
     animationSteps(12);
@@ -79,7 +79,7 @@ TEST_F(GameBout, RedOnlyWalksAndComesIn) {
 TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
-    game->match().redFighter().knowledge->records.clear();  // RED only walks into the punches
+    game->match().redFighter().knowledge->clear();  // RED only walks into the punches
     input.hold({KEY_Q});
     int steps = 0;
     while (game->match().whiteBoard().belt == 0 && steps < 20000) {

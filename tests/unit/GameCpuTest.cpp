@@ -63,7 +63,7 @@ protected:
 
 TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
     startGame();
-    ASSERT_FALSE(game->match().redFighter().knowledge->records.empty()) << "no built-in knowledge in data/precomp.bin";
+    ASSERT_FALSE(game->match().redFighter().knowledge->records().empty()) << "no built-in knowledge in data/precomp.bin";
     const std::set<std::int32_t> moves = playUntilRedScores(3000);
     EXPECT_EQ(game->match().redBoard().dots, 1);
     EXPECT_GT(game->match().redBoard().score, 0);
@@ -75,7 +75,7 @@ TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
 TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
     testsupport::writeFile("data/learned_attackinfo.txt", std::string());  // RED knows nothing
     startGame();
-    ASSERT_TRUE(game->match().redFighter().knowledge->records.empty());
+    ASSERT_TRUE(game->match().redFighter().knowledge->records().empty());
     const std::set<std::int32_t> moves = playUntilRedScores(1500);
     EXPECT_EQ(game->match().redBoard().dots, 0);
     // Between two walks RED stands only until its next thought, within the same
@@ -95,13 +95,13 @@ TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     while (d < 40 && red.knowledge->contains(true, d, 0, MoveStand, MoveStrikeQ)) ++d;
     white.x = 200;
     red.x = 200 + d;
-    const std::size_t known = red.knowledge->records.size();
+    const std::size_t known = red.knowledge->records().size();
     white.setMove(MoveStrikeQ);
     // Pictures 40, then 41 with its box, which the referee judges on the next step.
     for (int i = 0; i < 3; ++i) animationStep();
     ASSERT_EQ(game->match().whiteBoard().dots, 1) << "WHITE's punch did not land";
-    ASSERT_EQ(red.knowledge->records.size(), known + 1);
-    EXPECT_EQ(*red.knowledge->records.back(), (AttackInfo{true, d, 0, MoveStand, MoveStrikeQ}));
+    ASSERT_EQ(red.knowledge->records().size(), known + 1);
+    EXPECT_EQ(red.knowledge->records().back(), (AttackInfo{true, d, 0, MoveStand, MoveStrikeQ}));
     game.reset();
     EXPECT_EQ(learnedFile(), builtIn + "1:" + std::to_string(d) + ":0:0:6\n");
     // The run folder's data/ is not written: the file is the temporary folder's own.
@@ -142,13 +142,13 @@ TEST(BuiltInKnowledge, EveryAttackFromBothSidesInGoodLines) {
     ASSERT_FALSE(lines.empty());
     AttackKnowledge k;
     k.learnLines(lines);
-    EXPECT_EQ(k.records.size(), lines.size()) << "a line was skipped or came twice";
+    EXPECT_EQ(k.records().size(), lines.size()) << "a line was skipped or came twice";
     std::set<std::pair<std::int32_t, bool>> sides;
-    for (const auto& r : k.records) {
-        sides.insert({r->attackerMove, r->infront});
-        EXPECT_GE(r->distance, 0);
-        EXPECT_LT(r->distance, 100);
-        EXPECT_EQ(r->defenderMove, MoveStand);
+    for (const AttackInfo& r : k.records()) {
+        sides.insert({r.attackerMove, r.infront});
+        EXPECT_GE(r.distance, 0);
+        EXPECT_LT(r.distance, 100);
+        EXPECT_EQ(r.defenderMove, MoveStand);
     }
     for (const std::int32_t move : {1, 2, 5, 6, 7, 8, 9, 12}) {
         EXPECT_TRUE(sides.count({move, true})) << "move " << move << " infront";

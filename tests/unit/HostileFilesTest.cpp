@@ -4,11 +4,20 @@
 // copy saved.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <thread>
 
 #include "app/Game.h"
 #include "app/Settings.h"
@@ -126,9 +135,12 @@ void writeBuiltIn() {
 // user (the effective user nobody) in a folder anyone may write to.
 class AsOrdinaryUser {
 public:
-    AsOrdinaryUser() {
+    // openFolders: "." and data/ may be written by anyone, as they are by their owner.
+    explicit AsOrdinaryUser(bool openFolders = true) {
         if (geteuid() != 0) return;
-        for (const char* folder : {".", "data"}) chmod(folder, 0777);
+        if (openFolders) {
+            for (const char* folder : {".", "data"}) chmod(folder, 0777);
+        }
         switched = seteuid(65534) == 0;
     }
     ~AsOrdinaryUser() {
@@ -255,7 +267,7 @@ TEST(UnreadableSavesInAGame, EachIsSaidOnceAndNoneIsReplaced) {
         BitmapPtr buffer(create_bitmap(640, 400));
         Game game(buffer.get());
         playBriefly(game);
-        EXPECT_FALSE(game.match().redFighter().knowledge->records.empty());  // the built-in knowledge
+        EXPECT_FALSE(game.match().redFighter().knowledge->records().empty());  // the built-in knowledge
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     platform::FakeClock::uninstall();
@@ -354,6 +366,86 @@ TEST(TwoCopiesInOneFolder, KeepEachOthersLearning) {
     }
 }
 
+// A copy that finds the folder locked by another copy's save waits for it however
+// long that takes (a word on standard error after a few seconds) and never saves
+// without the lock, which would throw away what the other copy is saving.
+TEST(TwoCopiesInOneFolder, ASaveWaitsForTheOtherCopysLockHoweverLong) {
+    testsupport::ScopedWorkDir dir;
+    writeBuiltIn();
+    testsupport::writeFile(AttackKnowledge::kLearnedFile, std::string("0:30:1:0:9\n"));
+    auto otherCopy = std::make_unique<platform::FolderLock>(AttackKnowledge::kLearnedFile);
+    ASSERT_TRUE(otherCopy->held());
+    AttackKnowledge k(nullptr);
+    k.learn(true, 75, 1, 0, 13);
+    ::testing::internal::CaptureStderr();
+    std::atomic<bool> saved{false};
+    std::thread quitting([&] {
+        k.save();
+        saved = true;
+    });
+    // Longer than the word's few seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(learnedFile(), "0:30:1:0:9\n");
+    otherCopy.reset();
+    quitting.join();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kazeru: waiting for another copy of the game to finish saving in data\n");
+    EXPECT_EQ(learnedFile(), "0:30:1:0:9\n1:75:1:0:13\n");
+}
+
+// Three copies that loaded one long file, each with a record of its own, all quit at
+// once: each merges in turn, and the file ends with every record, each once.
+TEST(ThreeCopiesInOneFolder, QuittingTogetherKeepEveryRecord) {
+    testsupport::ScopedWorkDir dir;
+    writeBuiltIn();
+    std::string original;
+    for (std::int32_t i = 0; i < 100000; ++i) {
+        original += AttackKnowledge::formatLine({i % 2 == 0, i % 150, i / 150 % 12, i / 1800, i % 23}) + '\n';
+    }
+    testsupport::writeFile(AttackKnowledge::kLearnedFile, original);
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (std::int32_t copy = 0; copy < 3; ++copy) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            AttackKnowledge k(nullptr);
+            k.learn(false, 500 + copy, 0, 0, 1);
+            char byte = 0;
+            const bool told = write(ready[1], &byte, 1) == 1 && read(go[0], &byte, 1) == 1;
+            k.save();
+            _exit(told && k.records().empty() ? 0 : 1);
+        }
+        copies.push_back(pid);
+    }
+    char bytes[3] = {};
+    for (std::size_t got = 0; got < 3;) {
+        const ssize_t n = read(ready[0], bytes, 3 - got);
+        ASSERT_GT(n, 0);
+        got += static_cast<std::size_t>(n);
+    }
+    ASSERT_EQ(write(go[1], bytes, 3), 3);
+    for (const pid_t pid : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (const int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+    const std::string after = learnedFile();
+    ASSERT_EQ(after.substr(0, original.size()), original);
+    std::vector<std::string> added;
+    for (std::size_t at = original.size(); at < after.size();) {
+        const std::size_t end = after.find('\n', at);
+        added.push_back(after.substr(at, end - at));
+        at = end + 1;
+    }
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, (std::vector<std::string>{"0:500:0:0:1", "0:501:0:0:1", "0:502:0:0:1"}));
+}
+
 // A result entered in either copy is kept: the file's table as it is at the save, with
 // the new result ranked into it.
 TEST(TwoCopiesInOneFolder, KeepEachOthersHighScores) {
@@ -408,5 +500,254 @@ TEST(LongLearnedFile, OnlyItsFirstSixteenMebibytesAreReadAndItIsLeftAsItIs) {
                     "first 16 MiB, and the file is left as it is\n");
     EXPECT_TRUE(learnedFile() == text);
 }
+
+// RED's own save never makes a file it would not read whole: at 16 MiB the file's
+// records stay, RED's new ones are added while they fit, the rest are said, and the
+// next run reads the whole file without a word.
+TEST(LongLearnedFile, ASaveAtTheCapStaysWithinItAndReadsBackWhole) {
+    testsupport::ScopedWorkDir dir;
+    writeBuiltIn();
+    // Distinct records of 16 bytes a line ("1:1000:10:10:10\n"), one line short of 16 MiB.
+    const std::size_t lines = AttackKnowledge::kMaxFileBytes / 16 - 1;
+    std::string text;
+    text.reserve(AttackKnowledge::kMaxFileBytes);
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += AttackKnowledge::formatLine({true, static_cast<std::int32_t>(1000 + i % 9000),
+                                             static_cast<std::int32_t>(10 + i / 9000 % 90),
+                                             static_cast<std::int32_t>(10 + i / 810000), 10}) + '\n';
+    }
+    ASSERT_EQ(text.size(), AttackKnowledge::kMaxFileBytes - 16);
+    testsupport::writeFile(AttackKnowledge::kLearnedFile, text);
+    ::testing::internal::CaptureStderr();
+    {
+        AttackKnowledge k(nullptr);
+        EXPECT_TRUE(k.learn(false, 2000, 20, 20, 20));  // the 16 bytes that fill the file
+        EXPECT_TRUE(k.learn(false, 2001, 20, 20, 20));  // no room
+        EXPECT_TRUE(k.learn(false, 2002, 20, 20, 20));
+        k.save();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kazeru: data/learned_attackinfo.txt has reached 16 MiB: 2 of RED's records are not saved\n");
+    const std::string saved = learnedFile();
+    EXPECT_EQ(saved.size(), AttackKnowledge::kMaxFileBytes);
+    EXPECT_TRUE(saved == text + "0:2000:20:20:20\n");
+
+    ::testing::internal::CaptureStderr();
+    {
+        AttackKnowledge k(nullptr);
+        EXPECT_EQ(k.records().size(), lines + 1);
+        k.save();  // nothing new: the file is written as it was, without a word
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(learnedFile() == saved);
+}
+
+// --- Saves that cannot be written, and saves through links ---
+
+// One of the game's saves changed and made, and whether a fresh read sees the change.
+struct Saver {
+    const char* name;
+    const char* file;
+    Bytes good;  // contents of the file before the save
+    std::function<void()> save;
+    std::function<bool()> saved;
+};
+
+const Saver kSavers[] = {
+    {"Settings", Settings::kFileName, goodSettings(),
+     [] {
+         Settings s;
+         s.animationPeriodMs = 77;
+         s.write();
+     },
+     [] { return Settings().animationPeriodMs == 77; }},
+    {"HighScores", HighScoreTable::kFileName, goodHighScores(),
+     [] {
+         BitmapPtr target(create_bitmap(640, 400));
+         HighScoreTable(target.get(), nullptr, nullptr).addScore("NEW", 900, 3);
+     },
+     [] {
+         BitmapPtr target(create_bitmap(640, 400));
+         return std::string(HighScoreTable(target.get(), nullptr, nullptr).entries[0].name) == "NEW";
+     }},
+    {"Knowledge", AttackKnowledge::kLearnedFile, Bytes{'0', ':', '3', '0', ':', '1', ':', '0', ':', '9', '\n'},
+     [] {
+         AttackKnowledge k(nullptr);
+         k.learn(true, 75, 1, 0, 13);
+         k.save();
+     },
+     [] { return AttackKnowledge(nullptr).contains(true, 75, 1, 0, 13); }},
+};
+
+void PrintTo(const Saver& s, std::ostream* os) { *os << s.name; }
+
+// No temporary file left in the folder.
+void expectNoTemporaries(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+}
+
+// A save's file as a link into elsewhere/, to the file of the same name there.
+fs::path linkIntoElsewhere(const Saver& saver) {
+    fs::create_directories("elsewhere");
+    const fs::path target = fs::absolute("elsewhere") / fs::path(saver.file).filename();
+    fs::create_symlink(target, saver.file);
+    return target;
+}
+
+class SymlinkedSave : public ::testing::TestWithParam<Saver> {};
+
+// The link's target is replaced, from beside it, and the link stays as it was.
+TEST_P(SymlinkedSave, UpdatesTheTargetThroughTheLink) {
+    const Saver& saver = GetParam();
+    testsupport::ScopedWorkDir dir;
+    writeBuiltIn();
+    const fs::path target = linkIntoElsewhere(saver);
+    testsupport::writeFile(target, saver.good);
+    ::testing::internal::CaptureStderr();
+    saver.save();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(saver.saved());
+    ASSERT_TRUE(fs::is_symlink(saver.file));
+    EXPECT_EQ(fs::read_symlink(saver.file), target);
+    EXPECT_NE(testsupport::readFile(target), saver.good);
+    expectNoTemporaries("elsewhere");
+    expectNoTemporaries(fs::path(saver.file).parent_path().empty() ? "." : fs::path(saver.file).parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SymlinkedSave, ::testing::ValuesIn(kSavers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard error sent into a pipe while it lives (a captured file would itself be
+// held to the limit of a file's size that one of the cases sets).
+class StderrPipe {
+public:
+    StderrPipe() {
+        EXPECT_EQ(pipe(ends), 0);
+        std::fflush(stderr);
+        saved = dup(2);
+        dup2(ends[1], 2);
+    }
+    ~StderrPipe() { restore(); }
+    StderrPipe(const StderrPipe&) = delete;
+    StderrPipe& operator=(const StderrPipe&) = delete;
+    // Everything written so far; standard error is itself again.
+    std::string take() {
+        restore();
+        std::string out;
+        char chunk[4096];
+        for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(n));
+        close(ends[0]);
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        close(ends[1]);
+        saved = -1;
+    }
+    int ends[2] = {-1, -1};
+    int saved = -1;
+};
+
+// Files may grow to no more than a few bytes while it lives: a write into a save
+// fails as it would on a full disk.
+class FileSizeLimit {
+public:
+    FileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &old);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+};
+
+// A way for a save to fail; the saver's file holds its good contents beforehand
+// (through a link for the link cases).
+struct FailingSave {
+    const char* name;
+    const char* reason;  // what the line says in its brackets, or how it begins
+    void (*make)(const Saver& saver, const Bytes& good);
+    bool limitFileSize;
+};
+
+const FailingSave kFailingSaves[] = {
+    {"ReadOnlyFolder", "Permission denied",
+     [](const Saver& saver, const Bytes& good) {
+         testsupport::writeFile(saver.file, good);
+         const fs::path folder = fs::path(saver.file).parent_path();
+         chmod(folder.empty() ? "." : folder.c_str(), 0555);
+     },
+     false},
+    {"DiskFull", "File too large", [](const Saver& saver, const Bytes& good) { testsupport::writeFile(saver.file, good); },
+     true},
+    {"DanglingLink", "it is a link to ",
+     [](const Saver& saver, const Bytes&) { fs::remove(linkIntoElsewhere(saver)); }, false},
+    {"LinkIntoReadOnlyFolder", "Permission denied",
+     [](const Saver& saver, const Bytes& good) {
+         testsupport::writeFile(linkIntoElsewhere(saver), good);
+         chmod("elsewhere", 0555);
+     },
+     false},
+};
+
+void PrintTo(const FailingSave& f, std::ostream* os) { *os << f.name; }
+
+class FailedSave : public ::testing::TestWithParam<std::tuple<Saver, FailingSave>> {};
+
+// One line names the file and the reason; the old file (or link) is as it was.
+TEST_P(FailedSave, IsSaidWithItsReasonAndTheOldFileStays) {
+    const auto& [saver, way] = GetParam();
+    testsupport::ScopedWorkDir dir;
+    writeBuiltIn();
+    const Bytes& good = saver.good;
+    for (const char* folder : {".", "data"}) chmod(folder, 0777);
+    way.make(saver, good);
+    const bool link = fs::is_symlink(saver.file);
+    const fs::path held = link ? fs::read_symlink(saver.file) : fs::path(saver.file);
+    StderrPipe err;
+    {
+        const AsOrdinaryUser user(false);
+        std::optional<FileSizeLimit> limit;
+        if (way.limitFileSize) limit.emplace();
+        saver.save();
+    }
+    const std::string said = err.take();
+    chmod(".", 0755);
+    chmod("data", 0755);
+    if (fs::exists("elsewhere")) chmod("elsewhere", 0755);
+    EXPECT_EQ(said.rfind("kazeru: " + std::string(saver.file) + " cannot be saved (" + way.reason, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("), and the file is left as it was\n"), std::string::npos) << said;
+    EXPECT_EQ(fs::is_symlink(saver.file), link);
+    if (fs::exists(held)) {
+        EXPECT_EQ(testsupport::readFile(held), good);
+    }
+    expectNoTemporaries(".");
+    expectNoTemporaries("data");
+    if (fs::exists("elsewhere")) expectNoTemporaries("elsewhere");
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSave,
+                         ::testing::Combine(::testing::ValuesIn(kSavers), ::testing::ValuesIn(kFailingSaves)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
