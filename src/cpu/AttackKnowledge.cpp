@@ -35,22 +35,54 @@ std::int32_t fieldValue(std::string_view field) {
 }
 
 // Appends r to records unless an equal one is there already; true when it was new.
-bool append(std::vector<AttackInfo>& records, RecordSet& known, const AttackInfo& r) {
-    if (!known.add(records, r, static_cast<std::uint32_t>(records.size()))) return false;
+bool append(std::vector<AttackInfo>& records, RecordSet& known, const AttackInfo& r, std::uint64_t hash) {
+    if (!known.add(records, r, hash, static_cast<std::uint32_t>(records.size()))) return false;
     records.push_back(r);
     return true;
 }
 
-// The records of the lines in text, as AttackKnowledge::learnLines reads them.
+bool append(std::vector<AttackInfo>& records, RecordSet& known, const AttackInfo& r) {
+    return append(records, known, r, RecordSet::hashOf(r));
+}
+
+// The records of the lines in text, as AttackKnowledge::learnLines reads them.  They
+// are parsed a few at a time, and the slots of a few looked up together.
 void appendText(std::string_view text, std::vector<AttackInfo>& records, RecordSet& known) {
     const std::size_t more = text.size() / 12;  // a line is "1:62:3:0:6" and its end, or a little more
     records.reserve(records.size() + more);
     known.reserve(records.size() + more);
+    constexpr std::size_t kBatch = 16;
+    AttackInfo batch[kBatch];
+    std::uint64_t hashes[kBatch];
+    std::size_t parsed = 0;
+    const auto addParsed = [&] {
+        for (std::size_t i = 0; i < parsed; ++i) append(records, known, batch[i], hashes[i]);
+        parsed = 0;
+    };
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        if (const auto r = AttackKnowledge::parseLine(text.substr(0, end))) append(records, known, *r);
+        if (const auto r = AttackKnowledge::parseLine(text.substr(0, end))) {
+            batch[parsed] = *r;
+            hashes[parsed] = RecordSet::hashOf(*r);
+            known.prefetch(hashes[parsed]);
+            if (++parsed == kBatch) addParsed();
+        }
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
+    }
+    addParsed();
+}
+
+// Appends those of more that records lacks, in order, looking a few ahead.
+void appendAll(std::vector<AttackInfo>& records, RecordSet& known, const std::vector<AttackInfo>& more) {
+    constexpr std::size_t kAhead = 16;
+    std::uint64_t hashes[kAhead];
+    for (std::size_t i = 0; i < more.size() + kAhead; ++i) {
+        if (i >= kAhead) append(records, known, more[i - kAhead], hashes[i % kAhead]);
+        if (i < more.size()) {
+            hashes[i % kAhead] = RecordSet::hashOf(more[i]);
+            known.prefetch(hashes[i % kAhead]);
+        }
     }
 }
 
@@ -205,7 +237,7 @@ std::optional<std::string> AttackKnowledge::mergedWithFile() const {
     std::vector<AttackInfo> merged;
     RecordSet seen;
     appendText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), merged, seen);
-    for (const AttackInfo& r : stored) append(merged, seen, r);
+    appendAll(merged, seen, stored);
     std::string out;
     const std::size_t kept = formatWithin(merged, kMaxFileBytes, out);
     if (kept < merged.size()) {

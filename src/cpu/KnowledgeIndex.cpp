@@ -17,11 +17,6 @@ std::uint64_t pair(std::int32_t high, std::int32_t low) {
     return std::uint64_t{static_cast<std::uint32_t>(high)} << 32 | static_cast<std::uint32_t>(low);
 }
 
-std::uint64_t hashOf(const AttackInfo& r) {
-    const std::uint64_t moves = mix(pair(r.defenderMove, r.attackerMove) ^ (r.infront ? 1 : 0));
-    return mix(pair(r.distance, r.defenderCursor) ^ moves);
-}
-
 // The smallest power of two that holds n entries at most half full.
 std::size_t capacityFor(std::size_t n) {
     std::size_t capacity = 16;
@@ -32,6 +27,15 @@ std::size_t capacityFor(std::size_t n) {
 }  // namespace
 
 // --- RecordSet ---
+
+std::uint64_t RecordSet::hashOf(const AttackInfo& r) {
+    const std::uint64_t moves = mix(pair(r.defenderMove, r.attackerMove) ^ (r.infront ? 1 : 0));
+    return mix(pair(r.distance, r.defenderCursor) ^ moves);
+}
+
+void RecordSet::prefetch(std::uint64_t hash) const {
+    if (!slots.empty()) __builtin_prefetch(&slots[(hash >> 32) & (slots.size() - 1)]);
+}
 
 void RecordSet::reserve(std::size_t n) {
     if (capacityFor(n) > slots.size()) grow(capacityFor(n));
@@ -48,9 +52,9 @@ std::size_t RecordSet::slotOf(const std::vector<AttackInfo>& records, const Atta
     }
 }
 
-bool RecordSet::add(const std::vector<AttackInfo>& records, const AttackInfo& r, std::uint32_t position) {
+bool RecordSet::add(const std::vector<AttackInfo>& records, const AttackInfo& r, std::uint64_t hash,
+                    std::uint32_t position) {
     if (2 * (count + 1) > slots.size()) grow(capacityFor(count + 1));
-    const std::uint64_t hash = hashOf(r);
     const std::size_t i = slotOf(records, r, hash);
     if (slots[i] != kEmpty) return false;
     slots[i] = (hash >> 32) << 32 | position;

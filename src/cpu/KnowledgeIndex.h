@@ -17,7 +17,16 @@ public:
     void reserve(std::size_t n);
     // True, and records[position] remembered as r, unless a record equal to r is
     // remembered already.  The caller then stores r at that position.
-    bool add(const std::vector<AttackInfo>& records, const AttackInfo& r, std::uint32_t position);
+    bool add(const std::vector<AttackInfo>& records, const AttackInfo& r, std::uint32_t position) {
+        return add(records, r, hashOf(r), position);
+    }
+    // The same with r's hash already worked out.
+    bool add(const std::vector<AttackInfo>& records, const AttackInfo& r, std::uint64_t hash, std::uint32_t position);
+    static std::uint64_t hashOf(const AttackInfo& r);
+    // Starts fetching the slot where a record of this hash is looked for: a large
+    // table lies mostly outside the processor's caches, and a load that asks for the
+    // slots of several records before it uses them waits for all of them at once.
+    void prefetch(std::uint64_t hash) const;
     bool contains(const std::vector<AttackInfo>& records, const AttackInfo& r) const;
     void clear();
 
