@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/CreditsPace.h"
 #include "app/Game.h"
 #include "app/MainLoop.h"
 #include "draw/ScreenPresenter.h"
@@ -123,15 +124,7 @@ bool RunGame() {
 
 namespace {
 
-// Empties the key buffer, then waits up to 255 rests of 1 ms or until a key is pressed.
-void waitForKeyOrTimeout() {
-    while (keypressed()) readkey();
-    float counter = 0.0f;
-    while (!keypressed() && counter < 255.0f) {
-        counter += 1.0f;
-        rest(1);
-    }
-}
+bool keyWaiting() { return keypressed() != 0; }
 
 }  // namespace
 
@@ -141,7 +134,8 @@ float creditsInset(int frame) {
     return inset;
 }
 
-// The credits picture zooms and fades in, waits briefly, and fades out.  The zoom is
+// The credits picture zooms and fades in at the frame rate, waits about three
+// seconds or until a key, and fades out.  The zoom is
 // composed at the picture's size, so that it is scaled to the screen like a frame.
 void ShowCredits() {
     const BitmapPtr credits(AssetLoader::loadBitmapFrom("data\\gfx.bin", "gfx\\credits.bmp"));
@@ -149,6 +143,7 @@ void ShowCredits() {
     const int w = backBuffer->w, h = backBuffer->h;
     const int black = makecol(0, 0, 0);
     const BitmapPtr shown(create_bitmap(w, h));
+    CreditsPace pace;
     clear_to_color(shown.get(), black);
     for (int frame = 0; frame < kCreditsZoomFrames; ++frame) {
         const int level = 25 * frame;
@@ -160,14 +155,18 @@ void ShowCredits() {
         stretch_blit(backBuffer, shown.get(), 0, 0, w, h, i, i, static_cast<int>(w - 2 * inset),
                      static_cast<int>(h - 2 * inset));
         presenter->present(shown.get());
+        pace.frameShown();
     }
     blit(credits.get(), shown.get(), 0, 0, 0, 0, w, h);
     presenter->present(shown.get());
-    waitForKeyOrTimeout();
+    // A key held from before does not end the wait; the one that ends it stays in.
+    while (keypressed()) readkey();
+    pace.waitForKey(&keyWaiting);
     for (int level = 255; level >= 5; level -= 10) {
         set_trans_blender(level, level, level, level);
         clear_to_color(backBuffer, black);
         draw_trans_sprite(backBuffer, credits.get(), 0, 0);
         presenter->present(backBuffer);
+        pace.frameShown();
     }
 }
