@@ -56,6 +56,7 @@ bool Match::goreOn() const { return settings.bloodyGore != 0; }
 void Match::startBout(bool newGame) {
     blood_->clear();
     popups_->clear();
+    combo.clear();
     white->reset(1, kWhiteStartX, newGame);
     red->reset(0, backBuffer->w - kRedStartFromRight, newGame);
     if (newGame) {
@@ -92,7 +93,10 @@ void Match::boutLogicStep() {
     popups_->update();
 }
 
-void Match::readPlayerKeys(const platform::InputRecord& input) { readFighterKeys(*white, input); }
+void Match::readPlayerKeys(const platform::InputRecord& input) {
+    const bool free = white->move == MoveStand && !white->isHit();
+    readFighterKeys(*white, combo.filter(input, free));
+}
 
 void Match::demoAnimationStep() { red->step(); }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "combat/ComboBuffer.h"
 #include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/Referee.h"
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<CpuOpponent> red;
     std::unique_ptr<Anim> stars;
     std::unique_ptr<Referee> referee_;
+    ComboBuffer combo;  // UP+W and UP+S pressed within 100 ms of each other
     long clockBase = 0;
     std::int32_t seconds = 0;
     std::uint32_t demoPosition = 0;  // the next move of the demo list
