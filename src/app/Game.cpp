@@ -83,13 +83,28 @@ void Game::update() {
 }
 
 void Game::update(const platform::InputRecord& input) {
-    // The music's stream takes what it has room for; this never waits.
-    music_->pump();
-    match_->countSeconds();
     pointer = input.pointer;
+    pressedKeys = input.held & ~lastHeld;
+    lastHeld = input.held;
+    if (controlsOn) {
+        controlsStep(input);
+        redrawPending = true;
+        return;
+    }
+    takePauseKeys(input);
+    if (!pausedNow) {
+        // The music's stream takes what it has room for; this never waits.
+        music_->pump();
+        match_->countSeconds();
+    }
 
     handleMenuCommand();
     handleInput(input);
+    // Paused, only the menu and the game keys work: every clock of the bout stands.
+    if (pausedNow) {
+        redrawPending = true;
+        return;
+    }
 
     // The animation step, when more than the period has passed since the last one;
     // the next is measured from now, not from when this one was due.
@@ -134,16 +149,27 @@ void Game::judge(const Verdict& verdict) {
     if (verdict.redWonBout) endGame();
 }
 
-void Game::handleInput(const platform::InputRecord& input) {
+void Game::handleDisplayKey(const platform::InputRecord& input) {
     if (input.down(KEY_ALT) && input.down(KEY_ENTER)) {
         setFullScreen(!fullScreenOn);
         rest(300);
     }
+}
+
+void Game::handleInput(const platform::InputRecord& input) {
+    handleDisplayKey(input);
+    if (pressed(KEY_F2) && (current == Title || current == Demo || current == Bout)) {
+        showControls(true);
+        return;
+    }
     if (input.down(KEY_ESC)) menuBar->toggle();
+    if (pausedNow) return;
     if (current == NameEntry) {
+        // The ENTER of ALT+ENTER switches the display; it never enters the name.
+        const bool typedEnter = (input.typed >> 8) == KEY_ENTER;
         if (input.down(KEY_F1)) {
             startBout(true);
-        } else if (input.typed != 0 && highScores_->entryActive) {
+        } else if (input.typed != 0 && highScores_->entryActive && !(typedEnter && input.down(KEY_ALT))) {
             highScores_->handleKey(input.typed);
         }
         return;
@@ -157,7 +183,62 @@ void Game::handleInput(const platform::InputRecord& input) {
         startBout(true);
         return;
     }
-    if (current == Bout) match_->readPlayerKeys(input);
+    if (current == Bout) {
+        // A key held through the pause acts again only once it has been let go.
+        heldAtResume &= input.held;
+        platform::InputRecord keys = input;
+        keys.held &= ~heldAtResume;
+        match_->readPlayerKeys(keys);
+    }
+}
+
+void Game::takePauseKeys(const platform::InputRecord& input) {
+    if (current != Bout) return;
+    if (pausedNow) {
+        if (pressed(KEY_P)) resume(input);
+    } else if (pressed(KEY_P) || input.focusLost) {
+        pause();
+    }
+}
+
+// On the controls page only ALT+ENTER works, and F2 or ESC go back.
+void Game::controlsStep(const platform::InputRecord& input) {
+    handleDisplayKey(input);
+    if (pressed(KEY_F2) || pressed(KEY_ESC)) showControls(false);
+}
+
+void Game::showControls(bool on) {
+    if (on == controlsOn) return;
+    controlsOn = on;
+    if (on) {
+        if (current == Bout && !pausedNow) pause();
+        menuBar->open = false;
+    } else {
+        // The page covered the whole picture: all of it is drawn again.
+        stage_->forgetShown();
+    }
+}
+
+void Game::pause() {
+    pausedNow = true;
+    pausedAtTick = platform::GetTickCount();
+    pausedAtClock = platform::clockMs();
+    music_->setPaused(true);
+    sounds_->stopAll();
+}
+
+// Every clock the bout reads goes on from where it stood: the time the pause lasted
+// is taken out of the next animation step, the sensei's second, RED's decision
+// delay, the on-screen time and the popups' lifetimes.
+void Game::resume(const platform::InputRecord& input) {
+    pausedNow = false;
+    const std::uint32_t ticks = platform::GetTickCount() - pausedAtTick;
+    const long clock = platform::clockMs() - pausedAtClock;
+    lastStepTime += ticks;
+    stage_->resumeClocks(ticks);
+    match_->resumeClocks(ticks, clock);
+    music_->setPaused(false);
+    heldAtResume = input.held;
 }
 
 void Game::handleMenuCommand() {
@@ -171,6 +252,10 @@ void Game::handleMenuCommand() {
 void Game::enter(GameState next) { current = next; }
 
 void Game::startBout(bool newGame) {
+    if (pausedNow) {
+        pausedNow = false;
+        music_->setPaused(false);
+    }
     stage_->loadPicture();
     stage_->sensei().stopTalking();
     match_->startBout(newGame);
@@ -237,6 +322,7 @@ void Game::setFullScreen(bool on) {
             return;
         }
     }
+    if (presenter) platform::watchFocus();
     fullScreenOn = presenter ? presenter->fullScreen() : on;
     settings_->fullScreen = fullScreenOn ? 1 : 0;
     tickItem(menuid::FullScreen, fullScreenOn);

@@ -7,6 +7,7 @@
 // bouts and the name entry: every change of state comes through it.
 #include <allegro.h>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -58,6 +59,13 @@ public:
     GameState state() const { return current; }
     bool fullScreen() const { return fullScreenOn; }
     bool nextBoutPending() const { return nextBoutDue; }
+    // A bout held by P or by the window losing the focus: nothing on the stage moves
+    // and no sound plays until P.
+    bool paused() const { return pausedNow; }
+    // The controls page in place of the game's picture (F2, or Help/Controls in the
+    // menu): the game stands still under it, a bout paused.
+    bool controlsShown() const { return controlsOn; }
+    void showControls(bool on);
     std::uint32_t animationPeriodMs() const { return periodMs; }
 
     // The parts and pieces, for what looks at or drives one of them (the benchmarks,
@@ -81,6 +89,16 @@ private:
     void titleScreenDone();
     void endGame();
 
+    // P pauses or resumes a bout; the window losing the focus pauses it.
+    void takePauseKeys(const platform::InputRecord& input);
+    void controlsStep(const platform::InputRecord& input);
+    void handleDisplayKey(const platform::InputRecord& input);
+    // Whether the key went down at this step.
+    bool pressed(int scancode) const { return scancode >= 0 && scancode < KEY_MAX && pressedKeys[static_cast<std::size_t>(scancode)]; }
+    void pause();
+    void resume(const platform::InputRecord& input);
+    void drawPausedSign();
+
     void animationStep();
     void judge(const Verdict& verdict);
     void loadSounds();
@@ -90,6 +108,8 @@ private:
     void drawBoutFrame();
     void drawNameEntryFrame();
     void drawMenuAndPointer();
+    // The frame to the screen.
+    void finishFrame();
     // The game's fonts, or Allegro's own when one could not be loaded: text output
     // with no font at all would crash.
     FONT* crisp() const { return crispFont ? crispFont.get() : font; }
@@ -128,4 +148,12 @@ private:
     std::uint32_t periodMs = Settings::kDefaultPeriodMs;  // the animation period (the Speed option)
     std::uint32_t lastStepTime = 0;  // GetTickCount of the last animation step
     platform::PointerState pointer;  // where the last step saw the mouse
+
+    bool pausedNow = false;
+    bool controlsOn = false;
+    std::bitset<KEY_MAX> lastHeld;        // the keys held at the last step
+    std::bitset<KEY_MAX> pressedKeys;     // the keys that went down at this step
+    std::uint32_t pausedAtTick = 0;       // GetTickCount when the pause began
+    long pausedAtClock = 0;               // clockMs when the pause began
+    std::bitset<KEY_MAX> heldAtResume;    // keys held as the bout went on: not WHITE's until let go
 };

@@ -25,6 +25,8 @@ void Game::buildMenu() {
     speed->addItem("Slooooow", Slow, true, kSpeedGroup, -1);
     speed->addItem("Normal", Normal, true, kSpeedGroup, -1);
     speed->addItem("On steroids", Steroids, true, kSpeedGroup, -1);
+    MenuItem* help = menuBar->addMenu("Help", HelpMenu, false, 0);
+    help->addItem("Controls", Controls, false, 0, -1);
 
     menuBar->layout();
     menuBar->open = false;
@@ -82,6 +84,9 @@ void Game::runMenuCommand(const MenuItem& item) {
         break;
     case FullScreen:
         setFullScreen(!fullScreenOn);
+        break;
+    case Controls:
+        showControls(true);
         break;
     default:
         break;

@@ -77,6 +77,13 @@ void Match::countSeconds() {
     if (seconds > 10000) clockBase = platform::clockMs();
 }
 
+void Match::resumeClocks(std::uint32_t ticks, long clock) {
+    clockBase += clock;
+    popups_->resumeClocks(clock);
+    // 0 means RED has not decided yet; it stays so.
+    if (red->lastDecisionTime != 0) red->lastDecisionTime += ticks;
+}
+
 Verdict Match::boutAnimationStep() {
     white->stepsSinceHit += 1;
     red->stepsSinceHit += 1;

@@ -43,6 +43,9 @@ public:
 
     // The on-screen seconds, counted from construction; after 10000 they start again.
     void countSeconds();
+    // A pause is over, ticks GetTickCount and clock clockMs milliseconds long: the
+    // on-screen time, the popups and RED's decision delay go on from where they stood.
+    void resumeClocks(std::uint32_t ticks, long clock);
 
     // One animation step of a bout: the counts since the last hit, the referee, the
     // knockout stars, both fighters.  What the judgement did to the bout.

@@ -42,6 +42,8 @@ public:
     void animationStep();
     // The sensei's second: once more than a second has passed since the last.
     void senseiTick(std::uint32_t now);
+    // A pause of ms milliseconds is over: the sensei's second goes on from where it stood.
+    void resumeClocks(std::uint32_t ms) { lastSenseiTime += ms; }
 
     // The stage put back under what the last frame drew, then the critters.
     void drawLayers();

@@ -71,6 +71,7 @@ void MusicPlayer::playMusic(const std::string& fileName) {
     if (stream) stop_audio_stream(stream);
     stream = nullptr;
     active = false;
+    holding = false;
     position = 0;
 
     const std::string path = platform::localPath(fileName);
@@ -102,10 +103,22 @@ void MusicPlayer::stopMusic() {
     if (stream) stop_audio_stream(stream);
     stream = nullptr;
     active = false;
+    holding = false;
+}
+
+void MusicPlayer::setPaused(bool on) {
+    if (on == holding) return;
+    holding = on;
+    if (!stream) return;
+    if (on) {
+        voice_stop(stream->voice);
+    } else {
+        voice_start(stream->voice);
+    }
 }
 
 void MusicPlayer::pump() {
-    if (!playing()) return;
+    if (!playing() || holding) return;
     if (stream) {
         // Every free buffer now; none free means come back next step, never wait.
         while (void* buffer = get_audio_stream_buffer(stream)) {

@@ -46,6 +46,9 @@ public:
     void playMusic(const std::string& fileName);
     // Ends the music; harmless when none plays.
     void stopMusic();
+    // Holds the music where it is, or lets it go on from there.
+    void setPaused(bool on);
+    bool paused() const { return holding; }
 
     // Feeds the stream; once per logic step.
     void pump();
@@ -77,4 +80,5 @@ private:
     void applyVolume();
 
     bool active = false;
+    bool holding = false;  // paused: the voice stands, nothing is fed
 };

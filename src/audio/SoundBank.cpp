@@ -39,6 +39,12 @@ void SoundBank::playSoundAt(int index) const {
     if (const SAMPLE* sample = sounds[static_cast<std::size_t>(index)]->sample.get()) playOnce(sample);
 }
 
+void SoundBank::stopAll() const {
+    for (const auto& s : sounds) {
+        if (s->sample) stop_sample(s->sample.get());
+    }
+}
+
 void SoundBank::clearSounds() {
     sounds.clear();
     sounds.shrink_to_fit();

@@ -29,6 +29,8 @@ public:
     SAMPLE* findSound(const std::string& label) const;
     void playSound(const std::string& label) const;
     void playSoundAt(int index) const;
+    // Every sound that is playing ends now.
+    void stopAll() const;
     void clearSounds();
 
     std::vector<std::unique_ptr<SoundEntry>> sounds;

@@ -18,6 +18,8 @@ enum Id : std::int32_t {
     Steroids = 9,
     BloodyGore = 10,
     FullScreen = 11,
+    HelpMenu = 12,
+    Controls = 13,
 };
 
 constexpr std::int32_t kSpeedGroup = 1;

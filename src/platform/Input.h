@@ -16,6 +16,7 @@ struct InputRecord {
     std::bitset<KEY_MAX> held;  // by Allegro scancode
     int typed = 0;              // readkey's value (scancode << 8 | character), 0 for none
     PointerState pointer;  // in the game picture's pixels
+    bool focusLost = false;     // the window lost the keyboard focus (or was minimised) since the last step
 
     bool down(int scancode) const { return scancode >= 0 && scancode < KEY_MAX && held[static_cast<std::size_t>(scancode)]; }
     // The record with these keys held as well.
@@ -29,5 +30,11 @@ struct InputRecord {
 // picture placed on the screen so; the key buffer is read (one key) only when typing
 // is wanted, so that keys pressed elsewhere stay in it.
 InputRecord readInput(bool typing, const PicturePlacement& placement);
+
+// Notes when the window is switched away from (focus lost, minimised), for the next
+// readInput.  Called once the window is open and again after each mode switch.
+void watchFocus();
+// Whether the window was switched away from since the last call.
+bool takeFocusLost();
 
 }  // namespace platform

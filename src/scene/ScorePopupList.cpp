@@ -32,6 +32,10 @@ void ScorePopupList::update() {
     }
 }
 
+void ScorePopupList::resumeClocks(long ms) {
+    for (const auto& p : popups) p->start = static_cast<std::int32_t>(p->start + ms);
+}
+
 void ScorePopupList::draw() {
     if (!target || !scratch) return;
     BITMAP* const s = scratch.get();

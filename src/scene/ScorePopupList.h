@@ -25,6 +25,8 @@ public:
 
     void add(std::int32_t x, std::int32_t y, std::int32_t duration, const std::string& text);
     void update();  // once per logic step of a bout
+    // A pause of ms clock milliseconds is over: every popup lives on as long as it had left.
+    void resumeClocks(long ms);
     void draw();
     void clear();
 

@@ -84,4 +84,21 @@ TEST_F(GameOverTest, F1DuringTheEntryAbandonsIt) {
     EXPECT_FALSE(std::filesystem::exists("highscore.dat"));
 }
 
+TEST_F(GameOverTest, AltEnterSwitchesTheDisplayWithoutEnteringTheName) {
+    redLandsTheLastPoint(300);
+    ASSERT_EQ(game->state(), NameEntry);
+    const bool wasFullScreen = game->fullScreen();
+    input.hold({KEY_ALT, KEY_ENTER});
+    input.typed = KEY_ENTER << 8 | 13;
+    steps(1);
+    input = {};
+    EXPECT_NE(game->fullScreen(), wasFullScreen);
+    EXPECT_TRUE(game->highScores().entryActive);
+    EXPECT_STREQ(game->highScores().entries[0].name, "---");
+    // ENTER alone still enters it.
+    input.typed = KEY_ENTER << 8 | 13;
+    steps(1);
+    EXPECT_FALSE(game->highScores().entryActive);
+}
+
 }  // namespace

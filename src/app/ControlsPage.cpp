@@ -1,0 +1,99 @@
+#include "app/ControlsPage.h"
+
+#include <algorithm>
+#include <array>
+
+#include "combat/Fighter.h"
+#include "scene/Anim.h"
+
+namespace {
+
+const std::array<ControlLine, 13> kMoveLines{{
+    {"LEFT/RIGHT", "TURN, WALK", MoveWalk},
+    {"UP", "HOP", MoveHop},
+    {"DOWN", "LOW PUNCH", MoveStrikeDown},
+    {"A", "STRAIGHT PUNCH", MoveStrikeA},
+    {"Q", "HIGH PUNCH", MoveStrikeQ},
+    {"W", "ROUNDHOUSE KICK", MoveStrikeW},
+    {"UP+W", "FLYING KICK", MoveFlyingStrike},
+    {"S", "SWEEPING KICK", MoveStrikeS},
+    {"UP+S", "JUMPING KICK", MoveJumpStrike},
+    {"X", "FRONT KICK", MoveStrikeX},
+    {"Z", "FOOT SWEEP", MoveStrikeZ},
+    {"C", "TURNING KICK", MoveTurnStrike},
+    {"D", "BACK LEAP", MoveBackLeap},
+}};
+
+const char* const kTitle = "CONTROLS";
+const char* const kGameKeys1 = "F1 NEW GAME   P PAUSE   ESC MENU   SPACE SKIP THE TITLE";
+const char* const kGameKeys2 = "ALT+ENTER FULL SCREEN   1 TO 5 BELT COLOUR";
+const char* const kBack = "PRESS F2 OR ESC TO GO BACK";
+
+constexpr int kColumns = 3;
+constexpr int kCellW = 206;
+constexpr int kCellH = 60;
+constexpr int kTop = 30;
+constexpr int kLeft = 11;
+constexpr int kPictureBox = 56;  // the largest side of a move's picture on the page
+
+// The picture that best shows a move: the one that strikes (it carries a hit box),
+// else the middle one.
+const AnimFrame* showingFrame(const Anim& anim) {
+    if (anim.frameCount() == 0) return nullptr;
+    for (std::uint32_t i = 0; i < anim.frameCount(); ++i) {
+        const AnimFrame* f = anim.frameAt(i);
+        if (f->hasRect && f->bitmap) return f;
+    }
+    return anim.frameAt(anim.frameCount() / 2);
+}
+
+// The move's picture shrunk to fit the box at (x, y), standing on its bottom, facing
+// right as WHITE starts.
+void drawPicture(BITMAP* target, const Fighter& white, std::int32_t move, int x, int y) {
+    const auto& anim = white.sequences[static_cast<std::size_t>(move)];
+    if (!anim) return;
+    const AnimFrame* frame = showingFrame(*anim);
+    if (!frame || !frame->bitmap) return;
+    BITMAP* const pic = frame->bitmap.get();
+    const int longest = std::max(pic->w, pic->h);
+    const int w = std::max(1, pic->w * kPictureBox / longest), h = std::max(1, pic->h * kPictureBox / longest);
+    // Mirrored through a scratch copy: stretch_sprite draws as stored (facing left).
+    BITMAP* const flipped = create_bitmap(pic->w, pic->h);
+    if (!flipped) return;
+    clear_to_color(flipped, bitmap_mask_color(flipped));
+    draw_sprite_h_flip(flipped, pic, 0, 0);
+    stretch_sprite(target, flipped, x + (kPictureBox - w) / 2, y + kPictureBox - h, w, h);
+    destroy_bitmap(flipped);
+}
+
+}  // namespace
+
+std::span<const ControlLine> ControlsPage::moveLines() { return kMoveLines; }
+
+ControlsPage::Cell ControlsPage::cellOf(std::size_t line) {
+    const int column = static_cast<int>(line) % kColumns, row = static_cast<int>(line) / kColumns;
+    return {kLeft + column * kCellW, kTop + row * kCellH, kCellW - 6, kCellH - 4};
+}
+
+void ControlsPage::draw(BITMAP* target, FONT* font, const Fighter& white) {
+    const int yellow = makecol(255, 255, 0), light = makecol(230, 230, 230);
+    const int panel = makecol(40, 40, 56), edge = makecol(110, 110, 140);
+    clear_to_color(target, makecol(16, 16, 24));
+    textout_centre_ex(target, font, kTitle, target->w / 2, 8, yellow, -1);
+    const int lineH = text_height(font);
+    for (std::size_t i = 0; i < kMoveLines.size(); ++i) {
+        const ControlLine& line = kMoveLines[i];
+        const Cell c = cellOf(i);
+        rectfill(target, c.x, c.y, c.x + c.w - 1, c.y + c.h - 1, panel);
+        rect(target, c.x, c.y, c.x + c.w - 1, c.y + c.h - 1, edge);
+        drawPicture(target, white, line.move, c.x + 2, c.y);
+        const int textX = c.x + kPictureBox + 8;
+        const int textY = c.y + c.h / 2 - lineH;
+        textout_ex(target, font, line.keys, textX, textY, yellow, -1);
+        textout_ex(target, font, line.action, textX, textY + lineH, light, -1);
+    }
+    const int bottom = kTop + 5 * kCellH + 4;
+    textout_centre_ex(target, font, kGameKeys1, target->w / 2, bottom, light, -1);
+    textout_centre_ex(target, font, kGameKeys2, target->w / 2, bottom + lineH, light, -1);
+    textout_centre_ex(target, font, kBack, target->w / 2, bottom + 2 * lineH + 2, yellow, -1);
+}
