@@ -1,83 +1,194 @@
 #!/usr/bin/env bash
-# Processor share of the running game under Xvfb, in the demo and in a bout, against
-# blit_floor (a program that only copies a 640 x 400 back buffer to a 640 x 400 window
-# 60 times a second), run side by side.  Prints each run, and the medians with the
-# smallest and largest ratio to the floor.
-#   bash scripts/bench_cpu_share.sh [runs] [seconds] [game options, e.g. --scale 3]
-# DESKTOP=WxH sets the Xvfb screen (default 1024x768); FULLSCREEN=1 measures the game
-# in full screen (ALT+ENTER once the demo runs).
+# Processor share of the running game under Xvfb, counted together with its X server
+# (a scaled picture moves work into the server), against the floor: blit_floor, a
+# program that only copies a 640 x 400 back buffer to a 640 x 400 window 60 times a
+# second.  Every program runs on an Xvfb of its own with a fresh floor on another
+# Xvfb beside it, measured over the same seconds; the rounds go through every case in
+# turn, so a change in the machine's load falls on all of them alike.
+#
+#   bash scripts/bench_cpu_share.sh [rounds] [seconds] [case ...]
+#
+# Cases (default: all of them, in this order):
+#   idle  an Allegro window that waits on a 60 Hz timer and draws nothing (1024 x 768)
+#   1x    the demo, then a bout, in the 1x window on a 1024 x 768 desktop
+#   2x    a bout in the 2x window on 1920 x 1080
+#   3x    a bout in the 3x window on 2560 x 1440
+#   5x    a bout in the 5x window on 3840 x 2160
+#   full  a bout in full screen on 1920 x 1080
+# Each row gives the median ratio to the floor beside it, smallest and largest in
+# brackets: the program alone, its Xvfb against the floor's, and the two summed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-3}
-seconds=${2:-30}
+rounds=${1:-5}
+seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
-desktop=${DESKTOP:-1024x768}
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(idle 1x 2x 3x 5x full)
+for c in "${cases[@]}"; do
+  case $c in idle | 1x | 2x | 3x | 5x | full) ;; *) echo "unknown case: $c (idle 1x 2x 3x 5x full)" >&2; exit 2 ;; esac
+done
+
 build="$top/build/release"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAZERU_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kazeru blit_floor >/dev/null
+cmake --build "$build" -j 8 --target kazeru blit_floor idle_window >/dev/null
+run="$build/run"
 
-display=":$((200 + RANDOM % 50))"
-Xvfb "$display" -screen 0 "${desktop}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
 work=$(mktemp -d)
-game="" blit=""
-stop_runs() {
-  for pid in $game $blit; do kill "$pid" 2>/dev/null || true; done
-  for pid in $game $blit; do wait "$pid" 2>/dev/null || true; done
-  game="" blit=""
+# Everything started, the programs before their X servers: a program whose server
+# goes first can hang in Allegro's exit.
+programs=() servers=()
+stop_pids() {
+  local pid
+  for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "$@"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
-trap 'stop_runs; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-ln -s "$build/run/data" "$work/data"
-mkdir -p "$work/no-programs"
+stop_started() {
+  stop_pids "${programs[@]}"
+  stop_pids "${servers[@]}"
+  programs=() servers=()
+}
+trap 'stop_started; rm -rf "$work"' EXIT
+mkdir -p "$work/no-programs"  # no xmessage: a message cannot block the game
+results="$work/results"
+: >"$results"
 hz=$(getconf CLK_TCK)
 
+# start_xvfb WxH: an Xvfb on a display number it picks itself; sets xvfb_pid and
+# xvfb_display.
+start_xvfb() {
+  local fifo n=""
+  fifo=$(mktemp -u "$work/xvfb.XXXXXX")
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  servers+=("$xvfb_pid")
+  read -r -t 10 n <"$fifo" || true
+  rm -f "$fifo"
+  [ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  xvfb_display=":$n"
+  for _ in $(seq 50); do DISPLAY=$xvfb_display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+percent() { echo "scale=3; 100 * ($2 - $1) / ($hz * $seconds)" | bc; }
 
-# share PID SECONDS: percent of one core used by PID over the next SECONDS.
-share() {
-  local a b
-  a=$(cpu_ticks "$1"); sleep "$2"; b=$(cpu_ticks "$1")
-  echo "scale=2; 100 * ($b - $a) / ($hz * $2)" | bc
+# measure ROW PROGRAM PROGRAM_XVFB FLOOR FLOOR_XVFB: one line of results, the four
+# processes' shares of one core over the same seconds.
+measure() {
+  local row=$1 pid a=() b=()
+  shift
+  for pid in "$@"; do a+=("$(cpu_ticks "$pid")"); done
+  sleep "$seconds"
+  for pid in "$@"; do b+=("$(cpu_ticks "$pid")"); done
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$row" "$(percent "${a[0]}" "${b[0]}")" "$(percent "${a[1]}" "${b[1]}")" \
+    "$(percent "${a[2]}" "${b[2]}")" "$(percent "${a[3]}" "${b[3]}")" "$(cut -d' ' -f1 /proc/loadavg)" >>"$results"
+  tail -n1 "$results" | awk -F'\t' '{printf "  %-6s program %s%%  its Xvfb %s%%  floor %s%%  floor'"'"'s Xvfb %s%%  load %s\n", $1, $2, $3, $4, $5, $6}'
 }
 
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
-ratio() { echo "scale=3; $1 / $2" | bc; }
+keys() { DISPLAY=$display xdotool "$@"; }
 
-demo=() bout=() floor=() demo_ratio=() bout_ratio=()
-for run in $(seq "$runs"); do
-  rm -f "$work/settings.dat"
-  (cd "$work" && exec env PATH="$work/no-programs" "$build/run/kazeru" "$@" >/dev/null 2>&1) &
-  game=$!
-  "$build/run/blit_floor" >/dev/null 2>&1 &
-  blit=$!
-  sleep 9  # intro and title are over; the demo runs
-  window=$(xdotool search --pid "$game" --name Kazeru | head -n1)
-  xdotool mousemove --window "$window" 100 50
-  if [ -n "${FULLSCREEN:-}" ]; then
-    xdotool keydown alt keydown Return sleep 0.15 keyup Return keyup alt
-    sleep 2
+# run_case CASE: the program and a floor, each on its own Xvfb, for each of the
+# case's rows.
+run_case() {
+  local desktop=1024x768 rows="bout" full=""
+  case $1 in
+    idle) rows="idle" ;;
+    1x) rows="demo bout" ;;
+    2x) desktop=1920x1080 rows="bout2x" ;;
+    3x) desktop=2560x1440 rows="bout3x" ;;
+    5x) desktop=3840x2160 rows="bout5x" ;;
+    full) desktop=1920x1080 rows="full" full=1 ;;
+  esac
+  start_xvfb "$desktop"
+  local display=$xvfb_display program_xvfb=$xvfb_pid
+  start_xvfb 1024x768
+  local floor_display=$xvfb_display floor_xvfb=$xvfb_pid
+  local program
+  if [ "$1" = idle ]; then
+    DISPLAY=$display "$run/idle_window" >/dev/null 2>&1 &
+    program=$!
+  else
+    local folder="$work/game-$1"
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    ln -s "$run/data" "$folder/data"
+    (cd "$folder" && exec env DISPLAY="$display" PATH="$work/no-programs" "$run/kazeru" >/dev/null 2>&1) &
+    program=$!
   fi
-  floor_a=$(cpu_ticks "$blit"); d=$(share "$game" "$seconds"); floor_b=$(cpu_ticks "$blit")
-  f=$(echo "scale=2; 100 * ($floor_b - $floor_a) / ($hz * $seconds)" | bc)
-  xdotool keydown F1 sleep 0.2 keyup F1
-  sleep 2
-  floor_a=$(cpu_ticks "$blit"); b=$(share "$game" "$seconds"); floor_b=$(cpu_ticks "$blit")
-  fb=$(echo "scale=2; 100 * ($floor_b - $floor_a) / ($hz * $seconds)" | bc)
-  stop_runs
-  echo "run $run: demo ${d}% (floor ${f}%)  bout ${b}% (floor ${fb}%)"
-  demo+=("$d") bout+=("$b") floor+=("$f" "$fb")
-  demo_ratio+=("$(ratio "$d" "$f")") bout_ratio+=("$(ratio "$b" "$fb")")
-done
-summary() {  # name values...: median, smallest, largest
-  local name=$1; shift
-  local sorted; sorted=$(printf '%s\n' "$@" | sort -n)
-  echo "$name: median $(echo "$sorted" | median)  min $(echo "$sorted" | head -n1)  max $(echo "$sorted" | tail -n1)"
+  programs+=("$program")
+  DISPLAY=$floor_display "$run/blit_floor" >/dev/null 2>&1 &
+  local floor=$!
+  programs+=("$floor")
+  if [ "$1" = idle ]; then
+    sleep 3
+  else
+    sleep 9  # intro and title are over; the demo runs
+    keys mousemove 100 50
+    if [ -n "$full" ]; then
+      keys keydown alt keydown Return sleep 0.15 keyup Return keyup alt
+      sleep 2
+    fi
+  fi
+  local row
+  for row in $rows; do
+    if [ "$row" != idle ] && [ "$row" != demo ]; then
+      keys keydown F1 sleep 0.2 keyup F1
+      sleep 2
+    fi
+    measure "$row" "$program" "$program_xvfb" "$floor" "$floor_xvfb"
+  done
+  stop_started
 }
-echo "desktop $desktop, game options: ${*:-none}${FULLSCREEN:+, full screen}"
-summary "demo %" "${demo[@]}"
-summary "bout %" "${bout[@]}"
-summary "floor %" "${floor[@]}"
-summary "demo / floor" "${demo_ratio[@]}"
-summary "bout / floor" "${bout_ratio[@]}"
+
+echo "$rounds rounds of ${seconds} s: ${cases[*]}; $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq "$rounds"); do
+  echo "round $round"
+  for c in "${cases[@]}"; do run_case "$c"; done
+done
+
+python3 - "$results" <<'PY'
+import statistics, sys
+labels = {
+    'idle': 'an Allegro window that waits on a 60 Hz timer and draws nothing',
+    'demo': 'demo 1x (1024x768 desktop)',
+    'bout': 'bout 1x (1024x768 desktop)',
+    'bout2x': 'bout 2x (1920x1080 desktop)',
+    'bout3x': 'bout 3x (2560x1440 desktop)',
+    'bout5x': 'bout 5x (3840x2160 desktop)',
+    'full': 'full screen bout, 1920x1080',
+}
+rows = {}
+loads = []
+floors = []
+for line in open(sys.argv[1]):
+    row, prog, xvfb, floor, floor_xvfb, load = line.split('\t')
+    prog, xvfb, floor, floor_xvfb = float(prog), float(xvfb), float(floor), float(floor_xvfb)
+    loads.append(float(load))
+    floors.append((floor, floor_xvfb))
+    if floor <= 0 or floor_xvfb <= 0:
+        continue
+    r = rows.setdefault(row, ([], [], []))
+    r[0].append(prog / floor)
+    r[1].append(xvfb / floor_xvfb)
+    r[2].append((prog + xvfb) / (floor + floor_xvfb))
+
+def cell(values):
+    m = statistics.median(values)
+    return f'{m:.2f}' if len(values) < 2 else f'{m:.2f} ({min(values):.2f}-{max(values):.2f})'
+
+print()
+print('| | program / floor | Xvfb / floor\'s | sum / floor\'s sum |')
+print('|---|---|---|---|')
+for key, label in labels.items():
+    if key in rows:
+        print(f'| {label} | ' + ' | '.join(cell(v) for v in rows[key]) + ' |')
+if floors:
+    print()
+    print(f'floor {statistics.median(f for f, _ in floors):.1f} % of a core, its Xvfb '
+          f'{statistics.median(x for _, x in floors):.1f} % (medians); '
+          f'load average {statistics.median(loads):.1f} (median; {min(loads):.1f} to {max(loads):.1f})')
+PY
