@@ -1,8 +1,12 @@
 #include "audio/TuneRender.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/Paths.h"
@@ -50,17 +54,36 @@ void putSamples(std::vector<std::uint8_t>& out, const std::vector<std::int16_t>&
     for (std::int16_t v : s) put(out, static_cast<std::uint16_t>(v), 2);
 }
 
-// The kept pass, read only when the file is exactly as long as its header says, and
-// that is at most the longest pass kept; false otherwise.
-bool readKeptPass(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const platform::FileRead head = platform::readFileStart(path, kHeaderBytes);
-    if (head.status != platform::FileRead::Read || head.bytes.size() < kHeaderBytes) return false;
-    const std::uint64_t loop = get(head.bytes.data() + 16, 8);
-    if (loop > TuneRender::kMaxLoopSamples) return false;
-    const std::size_t size = kHeaderBytes + 2 * static_cast<std::size_t>(loop + TuneRender::kSeamSamples);
-    platform::FileRead file = platform::readFileUpTo(path, size);
-    if (file.status != platform::FileRead::Read || file.cut || file.bytes.size() != size) return false;
-    bytes = std::move(file.bytes);
+// Little-endian 16-bit samples into samples, in place.
+void fromLittleEndian(std::vector<std::int16_t>& samples) {
+    if constexpr (std::endian::native == std::endian::little) return;
+    for (std::int16_t& v : samples) {
+        const auto u = static_cast<std::uint16_t>(v);
+        v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The samples that follow the header, read straight into pass and continuation (no
+// copy of the whole file on the way): only from a plain file exactly as long as the
+// header says.
+bool readKeptSamples(const std::string& path, std::uint64_t loop, std::vector<std::int16_t>& pass,
+                     std::vector<std::int16_t>& continuation) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    struct stat info {};
+    const auto expected = static_cast<off_t>(kHeaderBytes + 2 * (loop + TuneRender::kSeamSamples));
+    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != expected) return false;
+    pass.resize(static_cast<std::size_t>(loop));
+    continuation.resize(TuneRender::kSeamSamples);
+    if (std::fseek(file.get(), static_cast<long>(kHeaderBytes), SEEK_SET) != 0) return false;
+    if (std::fread(pass.data(), 2, pass.size(), file.get()) != pass.size()) return false;
+    if (std::fread(continuation.data(), 2, continuation.size(), file.get()) != continuation.size()) return false;
+    fromLittleEndian(pass);
+    fromLittleEndian(continuation);
     return true;
 }
 
@@ -80,31 +103,24 @@ bool TuneRender::save(const std::string& path) const {
 }
 
 bool TuneRender::load(const std::vector<std::uint8_t>& bytes_, const std::string& path) {
-    std::vector<std::uint8_t> in;
-    if (!readKeptPass(path, in)) return false;
-    const std::uint8_t* h = in.data();
+    const platform::FileRead head = platform::readFileStart(path, kHeaderBytes);
+    if (head.status != platform::FileRead::Read || head.bytes.size() < kHeaderBytes) return false;
+    const std::uint8_t* h = head.bytes.data();
     const std::uint64_t loop = get(h + 16, 8);
     const bool fits = std::memcmp(h, kMagic, 8) == 0 && get(h + 8, 4) == kRate && get(h + 12, 4) == kSeamSamples &&
                       loop >= kSeamSamples && loop <= kMaxLoopSamples && get(h + 24, 8) == bytes_.size() &&
-                      get(h + 32, 8) == fnv1a(bytes_) && in.size() == kHeaderBytes + 2 * (loop + kSeamSamples);
+                      get(h + 32, 8) == fnv1a(bytes_);
     if (!fits) return false;
+    std::vector<std::int16_t> pass, continuation;
+    if (!readKeptSamples(path, loop, pass, continuation)) return false;
 
     tuneBytes = bytes_;
     engine.reset();
     currentMode = Mode::Kept;
     loopSamples = loop;
     base = 0;
-    samples.resize(static_cast<std::size_t>(loop));
-    seam.resize(kSeamSamples);
-    std::size_t at = kHeaderBytes;
-    for (auto& v : samples) {
-        v = static_cast<std::int16_t>(get(h + at, 2));
-        at += 2;
-    }
-    for (auto& v : seam) {
-        v = static_cast<std::int16_t>(get(h + at, 2));
-        at += 2;
-    }
+    samples = std::move(pass);
+    seam = std::move(continuation);
     return true;
 }
 
