@@ -86,7 +86,7 @@ void Stage::noteSceneChanges() {
     for (int i = 0; i < kSceneAnims; ++i) {
         BITMAP* const frame = sceneFrame(i);
         if (frame == shownSceneFrames[i]) continue;
-        if (frame) drawnTiles.mark(kSceneX[i], kSceneY, frame->w, frame->h);
+        if (frame) drawnTiles.markStageChanged(kSceneX[i], kSceneY, frame->w, frame->h);
         else drawnTiles.markAll();  // an animation without frames any more
         shownSceneFrames[i] = frame;
     }

@@ -45,7 +45,7 @@ DirtyTiles::DirtyTiles(BITMAP* target_) : target(target_) {
     columns = (target->w + kTileSize - 1) / kTileSize;
     rows = (target->h + kTileSize - 1) / kTileSize;
     tiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 1);
-    changedTiles = tiles;
+    changedTiles.assign(tiles.size(), kMayDiffer);
     install();
 }
 
@@ -53,7 +53,11 @@ DirtyTiles::~DirtyTiles() {
     if (target) target->vtable = tracked.original;
 }
 
-void DirtyTiles::mark(int x, int y, int w, int h) {
+void DirtyTiles::mark(int x, int y, int w, int h) { markTiles(x, y, w, h, kMayDiffer); }
+
+void DirtyTiles::markStageChanged(int x, int y, int w, int h) { markTiles(x, y, w, h, kDiffers); }
+
+void DirtyTiles::markTiles(int x, int y, int w, int h, std::uint8_t change) {
     if (!target) return;
     const int x1 = std::max(x, 0), y1 = std::max(y, 0);
     const int x2 = std::min(x + w, target->w), y2 = std::min(y + h, target->h);  // exclusive
@@ -63,16 +67,16 @@ void DirtyTiles::mark(int x, int y, int w, int h) {
                                   static_cast<std::size_t>(x1 / kTileSize);
         const std::size_t count = static_cast<std::size_t>((x2 - 1) / kTileSize - x1 / kTileSize + 1);
         std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{1});
-        std::fill_n(changedTiles.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{1});
+        for (std::size_t i = first; i < first + count; ++i) changedTiles[i] = std::max(changedTiles[i], change);
     }
 }
 
 void DirtyTiles::markAll() {
     std::fill(tiles.begin(), tiles.end(), std::uint8_t{1});
-    std::fill(changedTiles.begin(), changedTiles.end(), std::uint8_t{1});
+    for (std::uint8_t& change : changedTiles) change = std::max(change, kMayDiffer);
 }
 
-void DirtyTiles::takeChanged() { std::fill(changedTiles.begin(), changedTiles.end(), std::uint8_t{0}); }
+void DirtyTiles::takeChanged() { std::fill(changedTiles.begin(), changedTiles.end(), kUnchanged); }
 
 bool DirtyTiles::marked(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
@@ -95,7 +99,7 @@ void DirtyTiles::restore(const std::function<void(int x, int y, int w, int h)>& 
             }
             const int first = column;
             while (column < columns && line[column]) {
-                changedLine[column] = 1;
+                changedLine[column] = std::max(changedLine[column], kMayDiffer);
                 line[column++] = 0;
             }
             const int x = first * kTileSize, y = row * kTileSize;

@@ -9,7 +9,8 @@
 //
 // A second set of marks gathers, for the copy to the screen, every tile whose pixels
 // may have changed since it was last taken: those drawn on and those the stage was
-// put back on.
+// put back on; and, apart, those where the stage itself changed (the lake band moved
+// on), which differ for certain and need no comparing.
 #include <allegro.h>
 
 #include <cstdint>
@@ -27,8 +28,16 @@ public:
     DirtyTiles(const DirtyTiles&) = delete;
     DirtyTiles& operator=(const DirtyTiles&) = delete;
 
-    // Marks the tiles that the rectangle (x, y, w, h) of the target overlaps.
+    // What changed() holds for a tile.
+    static constexpr std::uint8_t kUnchanged = 0;
+    static constexpr std::uint8_t kMayDiffer = 1;
+    static constexpr std::uint8_t kDiffers = 2;
+
+    // Marks the tiles that the rectangle (x, y, w, h) of the target overlaps: drawn on.
     void mark(int x, int y, int w, int h);
+    // The stage under the rectangle changed: its tiles are put back at the next
+    // restore and differ from what the screen shows.
+    void markStageChanged(int x, int y, int w, int h);
     void markAll();
     bool marked(int column, int row) const;
 
@@ -38,8 +47,8 @@ public:
     // The same from a bitmap as large as the target; without one, black.
     void restoreFrom(BITMAP* source);
 
-    // The tiles that may have changed since the last takeChanged (all of them at
-    // first), one byte per tile, row by row; then no tile is marked so.
+    // For each tile, row by row, whether it changed since the last takeChanged:
+    // kMayDiffer (all of them at first) or kDiffers, else kUnchanged.
     const std::vector<std::uint8_t>& changed() const { return changedTiles; }
     void takeChanged();
 
@@ -53,6 +62,7 @@ public:
 
 private:
     void install();
+    void markTiles(int x, int y, int w, int h, std::uint8_t change);
 
     BITMAP* target;
     Table tracked{};

@@ -206,8 +206,9 @@ void ScreenPresenter::present(BITMAP* frame, const std::vector<std::uint8_t>* ma
         for (int column = 0; column < columns; ++column) {
             const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                                   static_cast<std::size_t>(column);
-            if (shownValid && mayHaveChanged && !(*mayHaveChanged)[i]) continue;
-            sendTiles[i] = takeTile(frame, column, row, shownValid);
+            const std::uint8_t change = mayHaveChanged ? (*mayHaveChanged)[i] : DirtyTiles::kMayDiffer;
+            if (shownValid && change == DirtyTiles::kUnchanged) continue;
+            sendTiles[i] = takeTile(frame, column, row, shownValid && change != DirtyTiles::kDiffers);
         }
     }
     shownValid = true;

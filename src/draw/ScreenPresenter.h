@@ -13,10 +13,11 @@
 // to any manager) serves only a bare X server.  The desktop's sizes are read at each
 // switch, never kept from the start.
 //
-// A frame sends the X server only what changed: of the tiles the caller says may
-// have changed, those that differ from the picture on the screen, merged with their
-// neighbours into few rectangles and scaled up by a copy of its own (Allegro's
-// stretch_blit of whole frames costs more than twice a plain blit).
+// A frame sends the X server only what changed: the tiles the caller says differ,
+// and of those it says may differ, those that differ from the picture on the
+// screen; merged with their neighbours into few rectangles and scaled up by a copy
+// of its own (Allegro's stretch_blit of whole frames costs more than twice a plain
+// blit).
 #include <allegro.h>
 
 #include <cstdint>
@@ -106,9 +107,10 @@ public:
     int windowScale() const { return scale; }
     const platform::PicturePlacement& placement() const { return picture; }
 
-    // Shows frame, a 32-bit picture of the presenter's size.  mayHaveChanged marks the
-    // 16 x 16 tiles (as DirtyTiles counts them) that may differ from the last frame
-    // shown; null means any of them.  The screen then shows exactly frame.
+    // Shows frame, a 32-bit picture of the presenter's size.  mayHaveChanged says for
+    // each 16 x 16 tile (as DirtyTiles counts and marks them) whether it may differ
+    // from the last frame shown (it is compared) or differs for certain (it is sent);
+    // null means any of them may.  The screen then shows exactly frame.
     void present(BITMAP* frame, const std::vector<std::uint8_t>* mayHaveChanged = nullptr);
 
 private:

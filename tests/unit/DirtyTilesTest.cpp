@@ -142,6 +142,35 @@ TEST(DirtyTiles, MarksOnlyTheTilesACallOverlaps) {
         for (int c = 0; c < 10; ++c) EXPECT_EQ(tiles.marked(c, r), c >= 1 && c <= 2 && r >= 1 && r <= 2) << c << "," << r;
 }
 
+// Where the stage itself changes (the lake band's next frame), the tiles are put back
+// from the new stage and said to differ, drawn on or not; elsewhere what was drawn on
+// or put back only may differ, to be compared.
+TEST(DirtyTiles, TilesWhereTheStageChangedDifferForCertain) {
+    const BitmapPtr stage = stagePicture();
+    const BitmapPtr sprite = spritePicture();
+    const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
+    DirtyTiles tiles(target.get());
+    tiles.restoreFrom(stage.get());
+    draw_sprite(target.get(), sprite.get(), 100, 70);  // x 100..124, y 70..87: columns 6-7, rows 4-5
+    tiles.takeChanged();
+
+    rectfill(stage.get(), 20, 20, 59, 35, makecol(9, 99, 9));  // columns 1-3, rows 1-2
+    tiles.markStageChanged(20, 20, 40, 16);
+    tiles.restoreFrom(stage.get());
+    EXPECT_TRUE(samePixels(target.get(), stage.get()));
+    draw_sprite(target.get(), sprite.get(), 40, 30);  // over the changed stage: columns 2-4, rows 1-2
+    auto at = [&](int c, int r) { return tiles.changed()[static_cast<std::size_t>(r * 10 + c)]; };
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 10; ++c) {
+            SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+            const bool stageChanged = c >= 1 && c <= 3 && r >= 1 && r <= 2;
+            const bool drawnOrPutBack = (c == 4 && r >= 1 && r <= 2) || (c >= 6 && c <= 7 && r >= 4 && r <= 5);
+            EXPECT_EQ(at(c, r), stageChanged     ? DirtyTiles::kDiffers
+                                : drawnOrPutBack ? DirtyTiles::kMayDiffer
+                                                 : DirtyTiles::kUnchanged);
+        }
+}
+
 // The bitmap draws with its own functions again once the tiles are gone.
 TEST(DirtyTiles, GivesTheBitmapItsOwnTableBack) {
     const BitmapPtr target(create_bitmap_ex(32, 64, 64));
