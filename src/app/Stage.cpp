@@ -1,6 +1,7 @@
 #include "app/Stage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "draw/DirtyTiles.h"
@@ -40,7 +41,28 @@ Stage::Stage(BITMAP* backBuffer_, FONT* font, AssetLoader* loader_, DirtyTiles& 
           worm_.get(),    // crawls on the wall at the lake's edge
           spider_.get(),  // drops from the pine branch now and then
       } {
-    for (int i = 0; i < kSceneAnims; ++i) sceneAnims[i] = Anim::looping(loader, kScenePatterns[i], kSceneFrames);
+    for (int i = 0; i < kSceneAnims; ++i) loadSceneAnim(i, kScenePatterns[i]);
+}
+
+// A looping animation of the pictures 0 .. kSceneFrames - 1, each kept compactly as
+// soon as it is loaded, so that no more than one of them is ever held whole.
+void Stage::loadSceneAnim(int i, const char* pattern) {
+    auto anim = std::make_unique<Anim>(true, nullptr, loader);
+    std::vector<int>& numbers = compactNumbers[static_cast<std::size_t>(i)];
+    PaletteFrames& compact = bandFrames[static_cast<std::size_t>(i)];
+    char name[64];
+    for (int n = 0; n < kSceneFrames; ++n) {
+        std::snprintf(name, sizeof name, pattern, n);
+        if (!anim->loadFrame(name, 0)) continue;
+        BitmapPtr& picture = anim->frames.back()->bitmap;
+        if (compact.add(picture.get())) {
+            numbers.push_back(compact.count() - 1);
+            picture.reset();
+        } else {
+            numbers.push_back(-1);
+        }
+    }
+    sceneAnims[static_cast<std::size_t>(i)] = std::move(anim);
 }
 
 void Stage::loadPicture() {
@@ -75,20 +97,48 @@ void Stage::drawLayers() {
 
 void Stage::drawSensei() const { sensei_->draw(); }
 
-// A scene animation's current frame; null for one without frames.
-BITMAP* Stage::sceneFrame(int index) const {
+Stage::SceneFrame Stage::sceneFrame(int index) const {
     const Anim& anim = *sceneAnims[static_cast<std::size_t>(index)];
-    return anim.frameCount() == 0 ? nullptr : anim.currentFrame()->bitmap.get();
+    if (anim.frameCount() == 0) return {};
+    SceneFrame frame;
+    frame.frame = anim.currentFrame();
+    frame.compact = compactNumbers[static_cast<std::size_t>(index)][anim.index];
+    const PaletteFrames& compact = bandFrames[static_cast<std::size_t>(index)];
+    if (frame.compact >= 0) {
+        frame.w = compact.width(frame.compact);
+        frame.h = compact.height(frame.compact);
+    } else if (frame.frame->bitmap) {
+        frame.w = frame.frame->bitmap->w;
+        frame.h = frame.frame->bitmap->h;
+    } else {
+        return {};
+    }
+    return frame;
+}
+
+BitmapPtr Stage::scenePicture(int i) const {
+    const SceneFrame frame = sceneFrame(i);
+    if (!frame.frame) return nullptr;
+    BitmapPtr out(create_bitmap_ex(32, frame.w, frame.h));
+    if (out) copyScene(i, frame, out.get(), 0, 0, 0, 0, frame.w, frame.h);
+    return out;
+}
+
+// The rectangle (sx, sy, w, h) of the frame into to at (dx, dy), opaque.
+void Stage::copyScene(int i, const SceneFrame& frame, BITMAP* to, int sx, int sy, int dx, int dy, int w,
+                      int h) const {
+    if (frame.compact >= 0) bandFrames[static_cast<std::size_t>(i)].copy(frame.compact, to, sx, sy, dx, dy, w, h);
+    else blit(frame.frame->bitmap.get(), to, sx, sy, dx, dy, w, h);
 }
 
 // Where an animation has moved on to another frame, the stage is put back.
 void Stage::noteSceneChanges() {
     for (int i = 0; i < kSceneAnims; ++i) {
-        BITMAP* const frame = sceneFrame(i);
-        if (frame == shownSceneFrames[i]) continue;
-        if (frame) drawnTiles.markStageChanged(kSceneX[i], kSceneY, frame->w, frame->h);
+        const SceneFrame frame = sceneFrame(i);
+        if (frame.frame == shownSceneFrames[i]) continue;
+        if (frame.frame) drawnTiles.markStageChanged(kSceneX[i], kSceneY, frame.w, frame.h);
         else drawnTiles.markAll();  // an animation without frames any more
-        shownSceneFrames[i] = frame;
+        shownSceneFrames[i] = frame.frame;
     }
 }
 
@@ -99,15 +149,15 @@ void Stage::sceneRowsCovered(int& top, int& bottom) const {
     int order[kSceneAnims] = {0, 1, 2};
     std::sort(std::begin(order), std::end(order), [](int a, int b) { return kSceneX[a] < kSceneX[b]; });
     int coveredTo = 0;
-    const BITMAP* const first = sceneFrame(0);
+    const SceneFrame first = sceneFrame(0);
     for (const int i : order) {
-        const BITMAP* const frame = sceneFrame(i);
-        if (!frame || !first || frame->h != first->h || kSceneX[i] > coveredTo) return;
-        coveredTo = std::max(coveredTo, kSceneX[i] + frame->w);
+        const SceneFrame frame = sceneFrame(i);
+        if (!frame.frame || !first.frame || frame.h != first.h || kSceneX[i] > coveredTo) return;
+        coveredTo = std::max(coveredTo, kSceneX[i] + frame.w);
     }
     if (coveredTo < backBuffer->w) return;
     top = kSceneY;
-    bottom = kSceneY + first->h;
+    bottom = kSceneY + first.h;
 }
 
 void Stage::copyStage(BITMAP* to, int x, int y, int w, int h) const {
@@ -132,9 +182,9 @@ void Stage::copyStageRows(BITMAP* to, int x, int y, int w, int h, int coverTop, 
         copyPicture(y, y + h);
     }
     for (int i = 0; i < kSceneAnims; ++i) {
-        BITMAP* const frame = sceneFrame(i);
+        const SceneFrame frame = sceneFrame(i);
         int cx = x, cy = y, cw = w, ch = h;
-        if (!frame || !clipTo(cx, cy, cw, ch, kSceneX[i], kSceneY, frame->w, frame->h)) continue;
-        blit(frame, to, cx - kSceneX[i], cy - kSceneY, cx, cy, cw, ch);
+        if (!frame.frame || !clipTo(cx, cy, cw, ch, kSceneX[i], kSceneY, frame.w, frame.h)) continue;
+        copyScene(i, frame, to, cx - kSceneX[i], cy - kSceneY, cx, cy, cw, ch);
     }
 }

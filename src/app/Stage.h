@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "app/PaletteFrames.h"
 #include "resources/AllegroPtr.h"
 #include "scene/Anim.h"
 #include "scene/Bird.h"
@@ -50,8 +52,10 @@ public:
     void drawSensei() const;
 
     // The stage (its picture with the band's current frames) into the rectangle
-    // (x, y, w, h) of to.
+    // (x, y, w, h) of to, a 32-bit memory bitmap.
     void copyStage(BITMAP* to, int x, int y, int w, int h) const;
+    // The current frame of a scene animation as a picture of its own; null without.
+    BitmapPtr scenePicture(int i) const;
 
     Sensei& sensei() { return *sensei_; }
     const Sensei& sensei() const { return *sensei_; }
@@ -62,7 +66,17 @@ public:
     bool pictureLoaded() const { return !loadPending; }
 
 private:
-    BITMAP* sceneFrame(int index) const;
+    // A scene animation's current frame: kept compactly (compact >= 0) or as its
+    // picture; no frame at all when both are missing.
+    struct SceneFrame {
+        const AnimFrame* frame = nullptr;
+        int compact = -1;
+        int w = 0;
+        int h = 0;
+    };
+    void loadSceneAnim(int i, const char* pattern);
+    SceneFrame sceneFrame(int index) const;
+    void copyScene(int i, const SceneFrame& frame, BITMAP* to, int sx, int sy, int dx, int dy, int w, int h) const;
     void noteSceneChanges();
     void sceneRowsCovered(int& top, int& bottom) const;
     void copyStageRows(BITMAP* to, int x, int y, int w, int h, int coverTop, int coverBottom) const;
@@ -76,11 +90,15 @@ private:
     std::unique_ptr<Sensei> sensei_;
     // sceneanim1 at x 256, sceneanim2 at 0, sceneanim3 at 404, all at y 155.
     std::array<std::unique_ptr<Anim>, kSceneAnims> sceneAnims;
+    // The band's frames, one byte a pixel; a frame that does not fit keeps its
+    // picture.  For each frame of an animation, its number here or -1.
+    std::array<PaletteFrames, kSceneAnims> bandFrames;
+    std::array<std::vector<int>, kSceneAnims> compactNumbers;
     // What lives on the stage, in the order it steps and is drawn over the picture.
     const std::array<StageLife*, 3> life;
     BitmapPtr picture;  // gfx\scene.bmp; null until loaded, or when missing
     bool loadPending = true;
     std::uint32_t lastSenseiTime = 0;
     // The band's frames that the back buffer shows now.
-    const BITMAP* shownSceneFrames[kSceneAnims] = {};
+    const AnimFrame* shownSceneFrames[kSceneAnims] = {};
 };

@@ -166,7 +166,9 @@ TEST_F(GameStageLife, SceneAnimationsAreCopiedAtTheirPlaces) {
     game->draw();
     const int x0[Stage::kSceneAnims] = {256, 0, 404};
     for (int i = 0; i < Stage::kSceneAnims; ++i) {
-        BITMAP* frame = game->stage().sceneAnim(i).currentFrame()->bitmap.get();
+        const BitmapPtr picture = game->stage().scenePicture(i);
+        ASSERT_TRUE(picture);
+        BITMAP* const frame = picture.get();
         // Corners of the frame, away from the critters that are drawn over it.
         EXPECT_EQ(getpixel(buffer.get(), x0[i] + frame->w - 1, 155 + frame->h - 1),
                   getpixel(frame, frame->w - 1, frame->h - 1));

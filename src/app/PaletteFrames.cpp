@@ -1,0 +1,60 @@
+#include "app/PaletteFrames.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+bool PaletteFrames::add(BITMAP* picture) {
+    if (!picture || bitmap_color_depth(picture) != 32 || !is_memory_bitmap(picture)) return false;
+    std::unordered_map<std::uint32_t, std::uint8_t> index;
+    for (std::size_t i = 0; i < colours.size(); ++i) index.emplace(colours[i], static_cast<std::uint8_t>(i));
+    std::vector<std::uint32_t> added;
+    Frame frame{picture->w, picture->h, std::vector<std::uint8_t>(static_cast<std::size_t>(picture->w) * picture->h)};
+    std::uint8_t* to = frame.pixels.data();
+    // Neighbours mostly share a colour: the last one found is looked at first.
+    std::uint32_t last = 0;
+    std::uint8_t lastIndex = 0;
+    bool haveLast = false;
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(picture->line[y]);
+        for (int x = 0; x < picture->w; ++x) {
+            if (!haveLast || row[x] != last) {
+                const std::size_t next = colours.size() + added.size();
+                const auto [at, isNew] = index.emplace(row[x], static_cast<std::uint8_t>(next));
+                if (isNew) {
+                    if (next >= 256) return false;
+                    added.push_back(row[x]);
+                }
+                last = row[x];
+                lastIndex = at->second;
+                haveLast = true;
+            }
+            *to++ = lastIndex;
+        }
+    }
+    colours.insert(colours.end(), added.begin(), added.end());
+    frames.push_back(std::move(frame));
+    return true;
+}
+
+void PaletteFrames::copy(int number, BITMAP* to, int sx, int sy, int dx, int dy, int w, int h) const {
+    const Frame& frame = frames[static_cast<std::size_t>(number)];
+    // Clipped as blit clips: to the frame, then to the target.
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    w = std::min({w, frame.w - sx, to->w - dx});
+    h = std::min({h, frame.h - sy, to->h - dy});
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* from = frame.pixels.data() + static_cast<std::size_t>(sy + y) * frame.w + sx;
+        auto* row = reinterpret_cast<std::uint32_t*>(to->line[dy + y]) + dx;
+        for (int x = 0; x < w; ++x) row[x] = colours[from[x]];
+    }
+}
+
+BitmapPtr PaletteFrames::picture(int number) const {
+    const Frame& frame = frames[static_cast<std::size_t>(number)];
+    BitmapPtr out(create_bitmap_ex(32, frame.w, frame.h));
+    if (out) copy(number, out.get(), 0, 0, 0, 0, frame.w, frame.h);
+    return out;
+}
