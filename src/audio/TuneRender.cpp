@@ -1,6 +1,8 @@
 #include "audio/TuneRender.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -55,42 +57,58 @@ void putSamples(std::vector<std::uint8_t>& out, const std::vector<std::int16_t>&
 }
 
 // Little-endian 16-bit samples into samples, in place.
-void fromLittleEndian(std::vector<std::int16_t>& samples) {
+void fromLittleEndian(std::int16_t* samples, std::size_t count) {
     if constexpr (std::endian::native == std::endian::little) return;
-    for (std::int16_t& v : samples) {
-        const auto u = static_cast<std::uint16_t>(v);
-        v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto u = static_cast<std::uint16_t>(samples[i]);
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The samples that follow the header, read straight into pass and continuation (no
-// copy of the whole file on the way): only from a plain file exactly as long as the
-// header says.
-bool readKeptSamples(const std::string& path, std::uint64_t loop, std::vector<std::int16_t>& pass,
-                     std::vector<std::int16_t>& continuation) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
+// Opens the kept pass's file for reading, only when it is a plain file exactly as
+// long as the header says; -1 otherwise.
+int openKeptPass(const std::string& path, std::uint64_t loop) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat info {};
     const auto expected = static_cast<off_t>(kHeaderBytes + 2 * (loop + TuneRender::kSeamSamples));
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != expected) return false;
-    pass.resize(static_cast<std::size_t>(loop));
-    continuation.resize(TuneRender::kSeamSamples);
-    if (std::fseek(file.get(), static_cast<long>(kHeaderBytes), SEEK_SET) != 0) return false;
-    if (std::fread(pass.data(), 2, pass.size(), file.get()) != pass.size()) return false;
-    if (std::fread(continuation.data(), 2, continuation.size(), file.get()) != continuation.size()) return false;
-    fromLittleEndian(pass);
-    fromLittleEndian(continuation);
-    return true;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != expected) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// count samples from the kept pass's file, at sample index first of the pass (the
+// seam follows the pass); what cannot be read is silence.
+void readSamples(int fd, std::uint64_t first, std::int16_t* out, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(fd, reinterpret_cast<char*>(out) + 2 * got, 2 * (count - got),
+                                static_cast<off_t>(kHeaderBytes + 2 * (first + got)));
+        if (n <= 0 || n % 2 != 0) break;
+        got += static_cast<std::size_t>(n) / 2;
+    }
+    std::fill(out + got, out + count, std::int16_t{0});
+    fromLittleEndian(out, count);
 }
 
 }  // namespace
 
+TuneRender::File& TuneRender::File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0) close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+TuneRender::File::~File() {
+    if (fd >= 0) close(fd);
+}
+
 bool TuneRender::save(const std::string& path) const {
-    if (!complete()) return false;
+    if (!complete() || samples.size() != loopSamples) return false;
     std::vector<std::uint8_t> out(kMagic, kMagic + 8);
     put(out, kRate, 4);
     put(out, kSeamSamples, 4);
@@ -111,20 +129,25 @@ bool TuneRender::load(const std::vector<std::uint8_t>& bytes_, const std::string
                       loop >= kSeamSamples && loop <= kMaxLoopSamples && get(h + 24, 8) == bytes_.size() &&
                       get(h + 32, 8) == fnv1a(bytes_);
     if (!fits) return false;
-    std::vector<std::int16_t> pass, continuation;
-    if (!readKeptSamples(path, loop, pass, continuation)) return false;
+    File file(openKeptPass(path, loop));
+    if (file.fd < 0) return false;
 
     tuneBytes = bytes_;
     engine.reset();
     currentMode = Mode::Kept;
     loopSamples = loop;
     base = 0;
-    samples = std::move(pass);
-    seam = std::move(continuation);
+    samples.clear();
+    samples.shrink_to_fit();
+    // The seam is short and read at every pass: it is kept.
+    seam.resize(kSeamSamples);
+    readSamples(file.fd, loop, seam.data(), seam.size());
+    passFile = std::move(file);
     return true;
 }
 
 int TuneRender::openEngine() {
+    passFile = File{};
     samples.clear();
     seam.clear();
     base = 0;
@@ -211,7 +234,28 @@ std::int16_t TuneRender::sampleAt(std::uint64_t position) const {
     return samples[static_cast<std::size_t>(i)];
 }
 
+// The kept pass from its file: the first pass, then every later one beginning with
+// the seam.
+void TuneRender::copyFromFile(std::uint64_t position, std::int16_t* out, std::size_t count) const {
+    std::size_t done = 0;
+    while (done < count) {
+        const std::uint64_t p = position + done;
+        const std::uint64_t i = p < loopSamples ? p : (p - loopSamples) % loopSamples;
+        if (p >= loopSamples && i < kSeamSamples) {
+            out[done++] = seam[static_cast<std::size_t>(i)];
+            continue;
+        }
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(loopSamples - i, count - done));
+        readSamples(passFile.fd, i, out + done, n);
+        done += n;
+    }
+}
+
 void TuneRender::copy(std::uint64_t position, std::int16_t* out, std::size_t count) {
+    if (passFile.fd >= 0) {
+        copyFromFile(position, out, count);
+        return;
+    }
     const std::uint64_t end = position + count;
     renderUpTo(end, kUnlimited, position);
     // Past the first pass the kept pass must be whole: render all of it now.

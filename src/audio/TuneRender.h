@@ -8,11 +8,13 @@
 // copying.  Every pass after the first begins with the tune's own continuation, which
 // then crossfades into the kept pass: the pass's first moments are the engine's fade-in
 // from power-on, which only a start from the beginning plays.  A tune whose length
-// never shows plays live for ever, keeping only a small window of samples.
+// never shows plays live for ever, keeping only a small window of samples.  A pass
+// taken from the build's file is read from it as playback goes, not held in memory.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SidBackend.h"
@@ -36,10 +38,13 @@ public:
     // Opens the tune at its beginning; loopSamples 0 means no known length.
     // SidOk or the engine's code.
     int start(const std::vector<std::uint8_t>& tuneBytes, std::uint64_t loopSamples);
-    // Takes the kept pass of exactly these tune bytes from a file written by save();
-    // false (nothing changed) when the file is missing, damaged or of another tune.
+    // Takes the kept pass of exactly these tune bytes from a file written by save(),
+    // kept open to be read as playback goes; false (nothing changed) when the file is
+    // missing, damaged or of another tune.  Should the file shrink meanwhile, what is
+    // gone plays as silence.
     bool load(const std::vector<std::uint8_t>& tuneBytes, const std::string& path);
-    // Writes the kept pass; only once it is complete.  False when it cannot.
+    // Writes the kept pass; only once it is complete, and rendered here.  False when
+    // it cannot.
     bool save(const std::string& path) const;
 
     // Back to the tune's beginning for a new playback: a kept (or still searched)
@@ -62,7 +67,18 @@ public:
     bool complete() const { return currentMode == Mode::Kept && !engine; }
 
 private:
+    // An open file, closed with its owner.
+    struct File {
+        int fd = -1;
+        File() = default;
+        explicit File(int fd_) : fd(fd_) {}
+        File(File&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+        File& operator=(File&& other) noexcept;
+        ~File();
+    };
+
     int openEngine();
+    void copyFromFile(std::uint64_t position, std::int16_t* out, std::size_t count) const;
     std::int16_t sampleAt(std::uint64_t position) const;
     // Renders until the samples before end (absolute position) exist, at most budget
     // of them; `playing` is the next position playback will take.
@@ -80,4 +96,5 @@ private:
     std::uint64_t base = 0;             // position of samples[0]; 0 unless live
     std::vector<std::int16_t> samples;  // rendered, from base on
     std::vector<std::int16_t> seam;     // the first samples of every pass after the first
+    File passFile;                      // the kept pass's file, when it came from one
 };

@@ -379,6 +379,26 @@ TEST(MusicKeptPass, FileFromTheBuildIsPlayedWithoutEmulation) {
     EXPECT_TRUE(diff.first == kept.end()) << "first difference at " << (diff.first - kept.begin());
 }
 
+// The kept pass is read from its file as it plays: a file cut short meanwhile gives
+// silence where its samples are gone, and what is left plays as before.
+TEST(MusicKeptPass, FileCutShortWhilePlayingGivesSilenceWhereItEnds) {
+    testsupport::ScopedWorkDir dir;
+    writeTune(Length::Reported);
+    const std::vector<std::uint8_t> file = keptPassFile();
+    testsupport::writeFile("data/music.pcm", file);
+    const std::size_t count = testsupport::kPsidLoopSamples / 2;
+    const Samples whole = renderedItself(count);
+    MusicPlayer music;
+    music.playMusic(kTune);
+    ASSERT_TRUE(music.tune->complete());
+    const std::size_t kept = count / 4;  // of the pass's samples, and none of the seam
+    const std::size_t inFile = testsupport::kPsidLoopSamples + TuneRender::kSeamSamples;
+    std::filesystem::resize_file("data/music.pcm", file.size() - 2 * (inFile - kept));
+    const Samples cut = take(music, count);
+    EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(kept), whole.begin()));
+    EXPECT_TRUE(silent(Samples(cut.begin() + static_cast<std::ptrdiff_t>(kept), cut.end())));
+}
+
 struct DamageCase {
     const char* name;
     void (*damage)(std::vector<std::uint8_t>& file);
