@@ -17,6 +17,8 @@
 #   full  a bout in full screen on 1920 x 1080
 # Each row gives the median ratio to the floor beside it, smallest and largest in
 # brackets: the program alone, its Xvfb against the floor's, and the two summed.
+# GAME_RUN=DIR measures the game of another build's run folder (its kazeru and data/)
+# against this build's floor.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-5}
@@ -32,6 +34,7 @@ build="$top/build/release"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAZERU_TESTS=OFF >/dev/null
 cmake --build "$build" -j 8 --target kazeru blit_floor idle_window >/dev/null
 run="$build/run"
+game_run=${GAME_RUN:-$run}
 
 work=$(mktemp -d)
 # Everything started, the programs before their X servers: a program whose server
@@ -115,8 +118,8 @@ run_case() {
     local folder="$work/game-$1"
     rm -rf "$folder"
     mkdir -p "$folder"
-    ln -s "$run/data" "$folder/data"
-    (cd "$folder" && exec env DISPLAY="$display" PATH="$work/no-programs" "$run/kazeru" >/dev/null 2>&1) &
+    ln -s "$game_run/data" "$folder/data"
+    (cd "$folder" && exec env DISPLAY="$display" PATH="$work/no-programs" "$game_run/kazeru" >/dev/null 2>&1) &
     program=$!
   fi
   programs+=("$program")
@@ -144,7 +147,7 @@ run_case() {
   stop_started
 }
 
-echo "$rounds rounds of ${seconds} s: ${cases[*]}; $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$rounds rounds of ${seconds} s: ${cases[*]}; the game of $game_run; $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
   echo "round $round"
   for c in "${cases[@]}"; do run_case "$c"; done
