@@ -45,10 +45,11 @@ void PaletteFrames::copy(int number, BITMAP* to, int sx, int sy, int dx, int dy,
     if (dy < 0) { h += dy; sy -= dy; dy = 0; }
     w = std::min({w, frame.w - sx, to->w - dx});
     h = std::min({h, frame.h - sy, to->h - dy});
+    const std::uint32_t* const palette = colours.data();
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* from = frame.pixels.data() + static_cast<std::size_t>(sy + y) * frame.w + sx;
-        auto* row = reinterpret_cast<std::uint32_t*>(to->line[dy + y]) + dx;
-        for (int x = 0; x < w; ++x) row[x] = colours[from[x]];
+        const std::uint8_t* const from = frame.pixels.data() + static_cast<std::size_t>(sy + y) * frame.w + sx;
+        std::uint32_t* const row = reinterpret_cast<std::uint32_t*>(to->line[dy + y]) + dx;
+        for (int x = 0; x < w; ++x) row[x] = palette[from[x]];
     }
 }
 
