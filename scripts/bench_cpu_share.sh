@@ -32,7 +32,7 @@ done
 
 build="$top/build/release"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAZERU_TESTS=OFF >/dev/null
-cmake --build "$build" -j 8 --target kazeru blit_floor idle_window >/dev/null
+cmake --build "$build" -j 8 --target kazeru blit_floor >/dev/null
 run="$build/run"
 game_run=${GAME_RUN:-$run}
 
@@ -112,7 +112,7 @@ run_case() {
   local floor_display=$xvfb_display floor_xvfb=$xvfb_pid
   local program
   if [ "$1" = idle ]; then
-    DISPLAY=$display "$run/idle_window" >/dev/null 2>&1 &
+    DISPLAY=$display "$run/blit_floor" --draw-nothing >/dev/null 2>&1 &
     program=$!
   else
     local folder="$work/game-$1"
