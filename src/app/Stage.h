@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/PaletteFrames.h"
+#include "draw/PaletteFrames.h"
 #include "resources/AllegroPtr.h"
 #include "scene/Anim.h"
 #include "scene/Bird.h"

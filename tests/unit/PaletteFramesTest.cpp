@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/PaletteFrames.h"
+#include "draw/PaletteFrames.h"
 #include "resources/AllegroPtr.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/PaletteFrames.h"
+#include "draw/PaletteFrames.h"
 
 #include <algorithm>
 #include <unordered_map>
