@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/MainLoop.h"
 #include "draw/ScreenPresenter.h"
+#include "platform/BackgroundWaits.h"
 #include "platform/SoundLibrary.h"
 #include "platform/Window.h"
 #include "resources/AllegroPtr.h"
@@ -56,7 +57,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
 
 bool InitSystem(int windowScale) {
     platform::nameWindowClass();
+    const std::vector<pid_t> threadsBefore = platform::processThreads();
     if (allegro_init() != 0) return false;
+    // Allegro's background thread is the one allegro_init starts.
+    platform::lengthenBackgroundWaits(platform::threadStartedSince(threadsBefore, platform::processThreads()));
     // A centred voice mixes at a quarter of full scale: the sounds of both fighters on
     // two animation steps in a row and one more, started within 20 ms, stay under full
     // scale with the music at its loudest (at Allegro's default of a half, three clip).
