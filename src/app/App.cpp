@@ -7,6 +7,10 @@
 #include "platform/BackgroundWaits.h"
 #include "platform/SoundLibrary.h"
 #include "platform/Window.h"
+#include "platform/DisplayOpen.h"
+#include "platform/Message.h"
+#include "platform/RunEnd.h"
+#include "platform/SoundDevice.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
 
@@ -56,6 +60,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
 }
 
 bool InitSystem(int windowScale) {
+    // Before any thread: a device that does not even open in time means no sound.
+    const bool soundOpens = platform::soundDeviceOpensWithin(platform::kOpenWaitMs);
+    std::string failure;
+    if (!platform::waitForDisplay(failure)) {
+        platform::warn(failure);
+        return false;
+    }
     platform::nameWindowClass();
     const std::vector<pid_t> threadsBefore = platform::processThreads();
     if (allegro_init() != 0) return false;
@@ -65,11 +76,16 @@ bool InitSystem(int windowScale) {
     // two animation steps in a row and one more, started within 20 ms, stay under full
     // scale with the music at its loudest (at Allegro's default of a half, three clip).
     set_volume_per_voice(2);
+    // Xlib would end the program with exit() when the X server goes, and Allegro's
+    // exit handler would then wait on the display for good.
+    platform::watchDisplayEnd();
     platform::silenceSoundLibrary();
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+    if (!soundOpens) platform::warn("the sound device did not open within 3 seconds; playing without sound");
+    if (install_sound(soundOpens ? DIGI_AUTODETECT : DIGI_NONE, MIDI_NONE, nullptr) != 0) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
         return false;
     }
+    platform::watchBackgroundThread();
     install_keyboard();
     install_mouse();
     install_timer();
@@ -83,6 +99,9 @@ bool InitSystem(int windowScale) {
         allegro_message("%s%s\n", ScreenPresenter::kNoModeText, allegro_error);
         return false;
     }
+    // Allegro's own handlers of these signals shut it down inside the handler, and
+    // nothing of the game's is saved: they are replaced now that it is up.
+    platform::installQuitSignals();
     backBuffer = create_bitmap(kPictureW, kPictureH);
     set_palette(desktop_palette);
     LOCK_FUNCTION(TickTimer);
@@ -111,24 +130,35 @@ void showLoadingScreen() {
 
 }  // namespace
 
-bool RunGame() {
+RunEnding RunGame() {
     showLoadingScreen();
+    // The state is the main thread's but while it waits for the next step or calls
+    // the display: the end of the display may save it then.
+    const platform::StateHold hold;
     Game game(backBuffer, presenter.get());
     while (game.running()) {
-        waitForTick(logicTicks);
-        // The window's close button ends the run like "Quit".
-        if (platform::closeRequested()) {
+        {
+            const platform::StateLetGo waiting;
+            waitForTick(logicTicks);
+        }
+        // A stalled sound device holds Allegro's input thread: the keys, the mouse
+        // and the close button are then read here.
+        platform::keepInputAlive();
+        // The window's close button and a quit signal end the run like "Quit".
+        if (platform::closeRequested() || platform::quitSignal() != 0) {
             game.quit();
             break;
         }
         if (!runLoopPass(game, logicTicks)) break;
     }
-    return !game.displayLost();
+    if (game.displayLost()) return RunEnding::DisplayLost;
+    return platform::quitSignal() != 0 ? RunEnding::Signalled : RunEnding::Quit;
 }
 
 namespace {
 
-bool keyWaiting() { return keypressed() != 0; }
+// A quit signal ends the wait as a key does.
+bool keyWaiting() { return keypressed() != 0 || platform::quitSignal() != 0; }
 
 }  // namespace
 
@@ -149,7 +179,8 @@ void ShowCredits() {
     const BitmapPtr shown(create_bitmap(w, h));
     CreditsPace pace;
     clear_to_color(shown.get(), black);
-    for (int frame = 0; frame < kCreditsZoomFrames; ++frame) {
+    // A quit signal during the credits cuts them short.
+    for (int frame = 0; frame < kCreditsZoomFrames && platform::quitSignal() == 0; ++frame) {
         const int level = 25 * frame;
         set_trans_blender(level, level, level, level);
         clear_to_color(backBuffer, black);
@@ -166,7 +197,7 @@ void ShowCredits() {
     // A key held from before does not end the wait; the one that ends it stays in.
     while (keypressed()) readkey();
     pace.waitForKey(&keyWaiting);
-    for (int level = 255; level >= 5; level -= 10) {
+    for (int level = 255; level >= 5 && platform::quitSignal() == 0; level -= 10) {
         set_trans_blender(level, level, level, level);
         clear_to_color(backBuffer, black);
         draw_trans_sprite(backBuffer, credits.get(), 0, 0);

@@ -30,9 +30,11 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
 
 // windowScale: as CommandLine::scale.
 bool InitSystem(int windowScale);
-// False when the display was lost during the run (a failed mode switch that could not
-// be undone): the program then ends with a failure code, without the credits.
-bool RunGame();
+// How the run ended: the player quit (the credits follow), a signal asked to quit
+// (exit 0 without the credits), or the display was lost during the run, a failed mode
+// switch that could not be undone (a failure code, without the credits).
+enum class RunEnding { Quit, Signalled, DisplayLost };
+RunEnding RunGame();
 void ShowCredits();
 // The display and the back buffer go, before Allegro shuts down at exit.
 void CloseSystem();

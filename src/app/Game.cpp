@@ -4,6 +4,7 @@
 
 #include "menu/MenuIds.h"
 #include "platform/Message.h"
+#include "platform/RunEnd.h"
 #include "platform/Tick.h"
 
 namespace {
@@ -55,13 +56,17 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
     // Done with the archives; the display in the stored mode.
     loader->closeArchive();
     setFullScreen(settings_->fullScreen != 0);
+    abruptEndSave = std::make_unique<platform::SaveOnAbruptEnd>([this] { saveProgress(); });
 }
 
 Game::~Game() {
-    // The options first, then RED's knowledge as the match goes.
+    abruptEndSave.reset();
+    // The options first, a score whose name was being typed, then RED's knowledge as
+    // the match goes.
     saveMenuOptions();
     settings_->write();
     settings_.reset();
+    if (current == NameEntry) highScores_->finishEntry();
     highScores_.reset();
     menuBar.reset();
     match_.reset();
@@ -75,6 +80,13 @@ Game::~Game() {
     mouseCursor.reset();
     crispFont.reset();
     fixedsysFont.reset();
+}
+
+void Game::saveProgress() {
+    saveMenuOptions();
+    settings_->write();
+    if (current == NameEntry) highScores_->finishEntry();
+    if (match_->redFighter().knowledge) match_->redFighter().knowledge->save();
 }
 
 void Game::update() {
@@ -314,7 +326,10 @@ void Game::loadSounds() {
 // not even that mode can be set again there is no display left: the run ends.
 void Game::setFullScreen(bool on) {
     if (presenter) {
-        presenter->setFullScreen(on);
+        {
+            const platform::StateLetGo displayCall;  // the display's end may save meanwhile
+            presenter->setFullScreen(on);
+        }
         if (!presenter->hasDisplay()) {
             platform::showMessage(std::string(ScreenPresenter::kNoModeText) + allegro_error + "\n");
             noDisplay = true;

@@ -23,6 +23,7 @@
 #include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
 #include "platform/Input.h"
+#include "platform/RunEnd.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
 
@@ -31,7 +32,8 @@ public:
     // presenter: shows the frames and owns the graphics mode; without one (tests, no
     // display) frames stay in the back buffer and full screen is only a flag.
     explicit Game(BITMAP* backBuffer, ScreenPresenter* presenter = nullptr);
-    // Writes the settings and, through RED, what it learned.
+    // Writes the settings, a score whose name was being typed and, through RED, what
+    // it learned.
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -48,6 +50,9 @@ public:
     void setFullScreen(bool on);
     void handleMenuCommand();
     void handleInput(const platform::InputRecord& input);
+    // What the destructor writes, with the game left as it is: for a run that ends
+    // where it stands (the display gone, a fatal error).
+    void saveProgress();
     // Ends the run after this step, as "Quit" does.
     void quit() { isRunning = false; }
 
@@ -138,6 +143,7 @@ private:
     std::unique_ptr<TitleScreens> titles_;        // intro, title and fade-out
     std::unique_ptr<MenuBar> menuBar;             // opened with ESC, worked with the mouse
     std::unique_ptr<SoundBank> sounds_;           // the effects, played by label or index
+    std::unique_ptr<platform::SaveOnAbruptEnd> abruptEndSave;  // saveProgress when the run ends abruptly
 
     GameState current = IntroFadeIn;
     bool isRunning = true;           // false after "Quit": the main loop ends

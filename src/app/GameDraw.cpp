@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include "app/ControlsPage.h"
+#include "platform/RunEnd.h"
 
 namespace {
 const char* const kDemoPrompt = "PRESS F1 TO BEGIN, ESC TO ACCESS MENU";
@@ -47,7 +48,10 @@ void Game::draw() {
 void Game::finishFrame() {
     // The finished frame reaches the screen, so it never shows half drawn: only the
     // tiles drawn on or put back since the last frame can differ from it.
-    if (presenter) presenter->present(backBuffer, &drawnTiles_->changed());
+    if (presenter) {
+        const platform::StateLetGo displayCall;  // the display's end may save meanwhile
+        presenter->present(backBuffer, &drawnTiles_->changed());
+    }
     drawnTiles_->takeChanged();
     redrawPending = false;
 }

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "WindowIcon.h"
+#include "platform/SoundDevice.h"
 
 // The window's icon in place of Allegro's own (the library looks this name up).
 extern "C" {
@@ -22,9 +23,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!InitSystem(options.scale)) return 1;
-    const bool displayKept = RunGame();
-    if (displayKept) ShowCredits();
+    const RunEnding ending = RunGame();
+    const int code = ending == RunEnding::DisplayLost ? 1 : 0;
+    // Everything is saved by now; Allegro's shutdown would wait for good on a
+    // background thread that a stalled sound device holds.
+    if (platform::backgroundStalled()) platform::endWithoutShutdown(code);
+    if (ending == RunEnding::Quit) ShowCredits();
     CloseSystem();
-    return displayKept ? 0 : 1;
+    return code;
 }
 END_OF_MAIN()

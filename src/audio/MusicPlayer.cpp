@@ -7,10 +7,15 @@
 
 #include "platform/Message.h"
 #include "platform/Paths.h"
+#include "platform/RunEnd.h"
 
 namespace {
 
-void exitProgram(int code) { std::exit(code); }
+// What the game holds is saved first: the program ends where it stands.
+void exitProgram(int code) {
+    platform::saveBeforeFatalEnd();
+    std::exit(code);
+}
 MusicPlayer::ExitHandler exitHandler = &exitProgram;
 
 // The song-length list beside the tune: "data\music.sid" -> "data/Songlengths.md5".

@@ -132,6 +132,12 @@ void HighScoreTable::beginEntry(std::int32_t score, std::int32_t belt) {
     pendingScore = score;
 }
 
+void HighScoreTable::finishEntry() {
+    if (!entryActive) return;
+    entryActive = false;
+    addScore(enteredName, pendingScore, pendingBelt);
+}
+
 void HighScoreTable::handleKey(int key) {
     const std::uint32_t now = platform::GetTickCount();
     if (!(now > lastKeyTime + 10)) return;  // a key within 10 ms of the last one is lost
@@ -144,8 +150,7 @@ void HighScoreTable::handleKey(int key) {
     } else if (scancode == KEY_BACKSPACE) {
         if (!enteredName.empty()) enteredName.pop_back();
     } else if (scancode == KEY_ENTER) {
-        entryActive = false;
-        addScore(enteredName, pendingScore, pendingBelt);
+        finishEntry();
     }
     cursor = enteredName.size();
     lastKeyTime = now;

@@ -41,6 +41,9 @@ public:
 
     // A name entry for this result begins: an empty name, typing enabled.
     void beginEntry(std::int32_t score, std::int32_t belt);
+    // The run ends during a name entry: the score goes in with the name typed so far,
+    // as ENTER would take it.  Nothing when no entry is open.
+    void finishEntry();
 
     std::unique_ptr<Anim> beltPictures;
     std::string enteredName;

@@ -12,7 +12,6 @@ trap cleanup_game EXIT
 WHITE_GI=205,205,205
 RED_GI=207,3,7
 YELLOW_BELT=227,223,62
-SCROLL=238,222,182
 INK=0,0,0
 
 step() { echo "[$SECONDS s] $*"; }
@@ -41,8 +40,6 @@ wait_for_cursor() {
   done
 }
 
-# The high-score scroll over the stage: the name entry and the ranked table.
-scroll_shown() { [ "$(count_colour "$1" 150 30 340 300 "$SCROLL")" -gt 30000 ]; }
 # Both fighters wear the yellow belt: WHITE has won a bout.
 both_yellow() {
   [ "$(colour_on_fighter "$1" "$WHITE_GI" "$YELLOW_BELT")" -gt 20 ] &&

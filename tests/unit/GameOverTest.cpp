@@ -82,6 +82,36 @@ TEST_F(GameOverTest, F1DuringTheEntryAbandonsIt) {
     EXPECT_EQ(game->state(), Bout);
     EXPECT_STREQ(game->highScores().entries[0].name, "---");
     EXPECT_FALSE(std::filesystem::exists("highscore.dat"));
+    // Nor does the end of the run bring the abandoned score back.
+    game.reset();
+    EXPECT_FALSE(std::filesystem::exists("highscore.dat"));
+}
+
+// The run ends while a name is being typed (a quit signal, the close button, the
+// display's end): the score is kept with the name typed so far.
+TEST_F(GameOverTest, TheRunsEndDuringTheEntryKeepsTheScoreWithTheNameTyped) {
+    for (const bool abrupt : {false, true}) {
+        SCOPED_TRACE(abrupt ? "saved where it stands" : "game destroyed");
+        game.reset();
+        std::filesystem::remove("highscore.dat");
+        game = std::make_unique<Game>(buffer.get());
+        redLandsTheLastPoint(300);
+        ASSERT_EQ(game->state(), NameEntry);
+        for (int k : {(KEY_J << 8) | 'J', (KEY_O << 8) | 'O'}) {
+            input.typed = k;
+            steps(1);
+        }
+        input.typed = 0;
+        if (abrupt) {
+            game->saveProgress();
+        } else {
+            game.reset();
+        }
+        const std::vector<unsigned char> file = testsupport::readFile("highscore.dat");
+        ASSERT_EQ(file.size(), 120u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "JO");
+        EXPECT_EQ(file[8] | file[9] << 8, 300);
+    }
 }
 
 TEST_F(GameOverTest, AltEnterSwitchesTheDisplayWithoutEnteringTheName) {

@@ -233,3 +233,7 @@ colour_on_fighter() {
   y=$((y < 10 ? 0 : y - 10))
   count_colour "$1" "$x" "$y" $((w + 20)) $((h + 20)) "$3"
 }
+
+# Whether a screenshot shows the high-score scroll over the stage: the name entry and
+# the ranked table.
+scroll_shown() { [ "$(count_colour "$1" 150 30 340 300 238,222,182)" -gt 30000 ]; }
