@@ -2,10 +2,10 @@
 // How a run ends when the player does not choose it: a signal from outside, the X
 // server going away, a fatal error.  Nothing the game holds is lost in any of them.
 //
-// - SIGTERM, SIGINT and SIGHUP ask the game to quit, like "Quit" and the close
-//   button: the handler only notes the signal, the main loop ends after its step and
-//   the game is destroyed in order.  A second one while that goes on ends the program
-//   at once, as the signal does by default.
+// - SIGTERM, SIGINT, SIGHUP and SIGQUIT ask the game to quit, like "Quit" and the
+//   close button: the handler only notes the signal, the main loop ends after its step
+//   and the game is destroyed in order.  A second one while that goes on ends the
+//   program at once, as the signal does by default (SIGQUIT's with a core dump).
 // - The game's state belongs to the main thread (StateHold), except while it waits for
 //   the next step or is inside a call to the display (StateLetGo).  When Xlib finds
 //   the X server gone it calls the handler on whichever thread noticed, the main
@@ -18,8 +18,8 @@
 
 namespace platform {
 
-// Replaces Allegro's handlers of SIGTERM, SIGINT and SIGHUP (call after allegro_init);
-// the fault signals keep Allegro's.
+// Replaces Allegro's handlers of SIGTERM, SIGINT, SIGHUP and SIGQUIT (call after
+// allegro_init); the fault signals keep Allegro's.
 void installQuitSignals();
 // The signal that asked the game to quit, 0 for none.
 int quitSignal();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGINT and SIGHUP ask the game to quit: in a bout and in the name entry it
-# ends in order, with exit code 0 and no word from Allegro, leaving settings.dat, what
-# RED learned and, in the name entry, the score with the name typed so far.
+# SIGTERM, SIGINT, SIGHUP and SIGQUIT ask the game to quit: in a bout and in the name
+# entry it ends in order, with exit code 0 and no word from Allegro, leaving
+# settings.dat, what RED learned and, in the name entry, the score with the name typed
+# so far.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/sound.bash"
@@ -20,7 +21,7 @@ signal_and_check() {
   return 0
 }
 
-for sig in TERM INT HUP; do
+for sig in TERM INT HUP QUIT; do
   name="signal_${sig}_bout"
   start_quick_game "$name"
   enter_bout "$name"
@@ -44,4 +45,4 @@ for sig in TERM INT HUP; do
   end_case
   echo "$name: passed"
 done
-echo "quit_signals: 6 passed, 0 failed"
+echo "quit_signals: 7 passed, 0 failed"

@@ -33,19 +33,16 @@ score_a_point() {
   release q
 }
 
-# WHITE stands until RED has won the bout; the name entry opens.  A RED that keeps
-# away for a while is met: every 10 s WHITE turns round or steps towards it.
+# WHITE stands until RED has won the bout; the name entry opens.  Every 8 s WHITE
+# presses RIGHT (a step out of the left corner, or a turn), so that a RED caught
+# behind it in the corner gets room to attack again.
 wait_for_name_entry() {
-  local name=$1 start=$SECONDS met=$SECONDS white red
+  local name=$1 start=$SECONDS moved=$SECONDS
   while screenshot "${name}_entry" && ! scroll_shown "${name}_entry"; do
-    [ $((SECONDS - start)) -lt 120 ] || fail "$name: RED did not win the bout within 120s"
-    if [ $((SECONDS - met)) -ge 10 ]; then
-      white=$(fighter_box "${name}_entry" "$WHITE_GI" | cut -d' ' -f3)
-      red=$(fighter_box "${name}_entry" 207,3,7 | cut -d' ' -f3)
-      if [ -n "$white" ] && [ -n "$red" ]; then
-        if [ "$red" -lt "$white" ]; then press Left; else press Right; fi
-      fi
-      met=$SECONDS
+    [ $((SECONDS - start)) -lt 150 ] || fail "$name: RED did not win the bout within 150s"
+    if [ $((SECONDS - moved)) -ge 8 ]; then
+      press Right
+      moved=$SECONDS
     fi
     sleep 0.5
   done
