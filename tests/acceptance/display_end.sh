@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The X server going away under a bout: the game saves what it holds, says so in one
+# No display at all: the start is tried for about a second, then one line names the
+# display that could not be opened, and the exit code is 1.  Then the X server going
+# away under a bout: the game saves what it holds, says so in one
 # line on standard error and ends with exit code 1, leaving no process behind.  Then
 # SIGTERM and the X server's end together (a logout), in both orders, ten times:
 # every run ends within the time allowed, with its settings saved.
@@ -24,6 +26,19 @@ check_nothing_left() {
   left=$(processes_left)
   [ -z "$left" ] || fail "$1: processes left behind: $(ps -o pid,args -p "$(echo $left | tr ' ' ,)" | tail -n +2)"
 }
+
+name=no_display
+make_workdir
+started=$(date +%s%N)
+code=0
+(cd "$WORK_DIR" && DISPLAY=:none exec "$KAZERU_BIN" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt") || code=$?
+tried_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$code" -eq 1 ] || fail "$name: exit code $code"
+[ "$(cat "$WORK_DIR/stderr.txt")" = 'kazeru: could not open the X display ":none"' ] ||
+  fail "$name: stderr: $(cat "$WORK_DIR/stderr.txt")"
+[ "$tried_ms" -ge 900 ] || fail "$name: given up after $tried_ms ms, without trying again"
+end_case
+echo "$name: passed"
 
 name=display_end_bout
 use_own_display 1024x768
@@ -63,4 +78,4 @@ for i in $(seq 10); do
   echo "$name: passed (exit $GAME_EXIT)"
   end_case
 done
-echo "display_end: 11 passed, 0 failed"
+echo "display_end: 12 passed, 0 failed"
