@@ -76,7 +76,7 @@ void RecordSet::clear() {
 // hash's high half, which is also what picks the slot (a table never has more than
 // 2^32 slots), so the records themselves are not needed.
 void RecordSet::grow(std::size_t capacity) {
-    std::vector<std::uint64_t> old(capacity, kEmpty);
+    decltype(slots) old(capacity, kEmpty);
     old.swap(slots);
     const std::size_t mask = slots.size() - 1;
     for (const std::uint64_t slot : old) {

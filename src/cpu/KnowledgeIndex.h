@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpu/AttackInfo.h"
+#include "platform/LargeMemory.h"
 
 // Distinct records, each found in constant time by its hash (open addressing).
 class RecordSet {
@@ -38,7 +39,7 @@ private:
 
     // Each slot: the hash's high half above the position, or kEmpty.  The hash kept
     // in the slot spares most comparisons a visit to the record itself.
-    std::vector<std::uint64_t> slots;
+    std::vector<std::uint64_t, platform::LargeAllocator<std::uint64_t>> slots;
     std::size_t count = 0;
 };
 
