@@ -84,7 +84,7 @@ TEST(SettingsWrite, ReplacesTheOldFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(SettingsWrite, UnwritableFolderKeepsTheOldFileSilently) {
+TEST(SettingsWrite, UnwritableFolderKeepsTheOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ScopedWorkDir dir;
     const Bytes old{1, 1, 1, 1, 1, 0, 0, 0, 0xF4, 1, 0, 0};
