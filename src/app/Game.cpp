@@ -11,7 +11,7 @@ namespace {
 // The game's tune, loose in the data folder.
 const char* const kMusicFile = "data\\music.sid";
 
-// The sound effects in their index order (the referee plays them by index).
+// The sound effects, each under the label by which the game plays it.
 struct SoundFile {
     const char* entry;
     const char* label;
@@ -40,9 +40,10 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
     periodMs = settings_->animationPeriodMs;
     highScores_ = std::make_unique<HighScoreTable>(backBuffer, fixedsys(), loader.get());
     // The sound bank comes later than the referee, hence the check.
-    match_ = std::make_unique<Match>(backBuffer, fixedsys(), loader.get(), stage_->sensei(), *settings_, [this](int index) {
-        if (sounds_) sounds_->playSoundAt(index);
-    });
+    match_ = std::make_unique<Match>(backBuffer, fixedsys(), loader.get(), stage_->sensei(), *settings_,
+                                     [this](const std::string& label) {
+                                         if (sounds_) sounds_->playSound(label);
+                                     });
     mouseCursor = loader->loadBitmap("gfx\\mouse_normal.bmp");
 
     // The music, muted as the settings say; it starts with the demo.
@@ -305,11 +306,11 @@ void Game::titleScreenDone() {
 // RED has won a bout: a score that earns a place opens the name entry, any other
 // returns to the demo, where the fighters stay as they are.
 void Game::endGame() {
-    const std::int32_t score = match_->whiteScore();
+    const std::int32_t score = match_->score().of(Side::White).score;
     if (highScores_->qualifies(score)) {
         enter(NameEntry);
         while (keypressed()) clear_keybuf();
-        highScores_->beginEntry(score, match_->whiteBelt());
+        highScores_->beginEntry(score, match_->score().wornBelt(Side::White));
     } else {
         enter(Demo);
     }

@@ -25,7 +25,7 @@ constexpr std::int32_t kRedStartFromRight = 218;
 }  // namespace
 
 Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sensei, const Settings& settings_,
-             std::function<void(int index)> playSoundAt)
+             std::function<void(const std::string& label)> playSound)
     : backBuffer(backBuffer_), font(font_), settings(settings_), clockBase(platform::clockMs()) {
     blood_ = std::make_unique<BloodEffect>(backBuffer);
     popups_ = std::make_unique<ScorePopupList>(backBuffer, font);
@@ -39,16 +39,10 @@ Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sens
     red->comaMode = settings.cpuComaMode != 0;
     stars = Anim::looping(loader, "gfx\\knockoutstars\\%i.bmp", 10);
 
-    referee_ = std::make_unique<Referee>(*white, *red, *whiteBoard_, *redBoard_, *popups_);
+    referee_ = std::make_unique<Referee>(*white, *red, score_);
     // What the referee's judgements set off on the rest of the stage.
-    referee_->calls.say = [&sensei](const std::string& text, int secs) { sensei.say(text, secs); };
-    referee_->calls.playSoundAt = std::move(playSoundAt);
-    referee_->calls.goreOn = [this] { return goreOn(); };
-    referee_->calls.sprayBlood = [this](int x, int y) { blood_->spawn(x, y); };
-    // RED remembers every attack of WHITE's that hits it.
-    referee_->calls.learn = [this](bool infront, int distance, int cursor, int defenderMove, int attackerMove) {
-        red->knowledge->learn(infront, distance, cursor, defenderMove, attackerMove);
-    };
+    effects = std::make_unique<BoutEffects>(BoutEffects::Pieces{
+        sensei, *popups_, *blood_, *red, [this] { return goreOn(); }, std::move(playSound)});
 }
 
 bool Match::goreOn() const { return settings.bloodyGore != 0; }
@@ -59,10 +53,7 @@ void Match::startBout(bool newGame) {
     combo.clear();
     white->reset(1, kWhiteStartX, newGame);
     red->reset(0, backBuffer->w - kRedStartFromRight, newGame);
-    if (newGame) {
-        whiteBoard_->reset();
-        redBoard_->reset();
-    }
+    if (newGame) score_.startGame();
 }
 
 void Match::startDemo() {
@@ -87,10 +78,16 @@ void Match::resumeClocks(std::uint32_t ticks, long clock) {
 Verdict Match::boutAnimationStep() {
     white->stepsSinceHit += 1;
     red->stepsSinceHit += 1;
-    const Verdict verdict = referee_->judge();
+    const std::vector<BoutEvent> events = referee_->judge();
+    effects->apply(events);
     stars->nextFrame();
     white->step();
     red->step();
+    Verdict verdict;
+    for (const BoutEvent& e : events) {
+        if (e.kind != BoutEvent::BoutWon) continue;
+        (e.side == Side::White ? verdict.whiteWonBout : verdict.redWonBout) = true;
+    }
     return verdict;
 }
 
@@ -120,8 +117,10 @@ void Match::drawDemo() const { red->draw(); }
 
 void Match::drawBout() {
     drawFighters();
-    whiteBoard_->draw();
-    redBoard_->draw();
+    const Standing& w = score_.of(Side::White);
+    const Standing& r = score_.of(Side::Red);
+    whiteBoard_->draw(w.score, w.belt, w.dots);
+    redBoard_->draw(r.score, r.belt, r.dots);
     if (goreOn()) blood_->draw();
     // The time by the right edge; once it is too long to fit there it is drawn two
     // pixels from the edge, so that no digit is lost.

@@ -1,13 +1,17 @@
 #pragma once
-// What is fought on the stage: WHITE and RED, the referee with what its judgements
-// set off, the two scoreboards, the score popups, the blood, the knockout stars and
-// the on-screen time; and the demo, in which RED shows its moves alone.
+// What is fought on the stage: WHITE and RED, the referee and the score it keeps,
+// what its judgements set off, the two scoreboards, the score popups, the blood, the
+// knockout stars and the on-screen time; and the demo, in which RED shows its moves
+// alone.
 #include <allegro.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "app/BoutEffects.h"
+#include "combat/BoutScore.h"
 #include "combat/ComboBuffer.h"
 #include "scene/BoxData.h"
 #include "combat/Fighter.h"
@@ -25,13 +29,19 @@ namespace platform {
 struct InputRecord;
 }
 
+// How a judgement ended the bout, if it did.
+struct Verdict {
+    bool whiteWonBout = false;
+    bool redWonBout = false;
+};
+
 class Match {
 public:
     // loader has the graphics archive open.  The referee's lines go to sensei, its
-    // sounds to playSoundAt; gore follows settings.bloodyGore, coma mode starts from
-    // settings.cpuComaMode.
+    // sounds by label to playSound; gore follows settings.bloodyGore, coma mode starts
+    // from settings.cpuComaMode.
     Match(BITMAP* backBuffer, FONT* font, AssetLoader* loader, Sensei& sensei, const Settings& settings,
-          std::function<void(int index)> playSoundAt);
+          std::function<void(const std::string& label)> playSound);
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
@@ -64,20 +74,17 @@ public:
     void drawDiagnostics(FONT* font) const;
 
     bool whiteSaluting() const { return white->saluting; }
-    std::int32_t whiteScore() const { return whiteBoard_->score; }
-    std::int32_t whiteBelt() const { return white->belt; }
+    const BoutScore& score() const { return score_; }
+    BoutScore& score() { return score_; }
     std::int32_t elapsedSeconds() const { return seconds; }
 
     Fighter& whiteFighter() { return *white; }
     CpuOpponent& redFighter() { return *red; }
     const Fighter& whiteFighter() const { return *white; }
     const CpuOpponent& redFighter() const { return *red; }
-    Scoreboard& whiteBoard() { return *whiteBoard_; }
-    Scoreboard& redBoard() { return *redBoard_; }
     BloodEffect& blood() { return *blood_; }
     ScorePopupList& popups() { return *popups_; }
     const Anim& knockoutStars() const { return *stars; }
-    const Referee& referee() const { return *referee_; }
     std::uint32_t demoIndex() const { return demoPosition; }
 
 private:
@@ -96,7 +103,9 @@ private:
     std::unique_ptr<Fighter> white;
     std::unique_ptr<CpuOpponent> red;
     std::unique_ptr<Anim> stars;
+    BoutScore score_;
     std::unique_ptr<Referee> referee_;
+    std::unique_ptr<BoutEffects> effects;
     ComboBuffer combo;  // UP+W and UP+S pressed within 100 ms of each other
     long clockBase = 0;
     std::int32_t seconds = 0;

@@ -4,9 +4,6 @@
 
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
-#include "platform/Random.h"
-#include "scene/ScorePopupList.h"
-#include "scene/Scoreboard.h"
 
 namespace {
 
@@ -21,9 +18,7 @@ bool showsBox(const Fighter& f) { return f.frame && f.frame->hasRect; }
 
 }  // namespace
 
-Referee::Referee(Fighter& white_, Fighter& red_, Scoreboard& whiteBoard_, Scoreboard& redBoard_,
-                 ScorePopupList& popups_)
-    : white(white_), red(red_), whiteBoard(whiteBoard_), redBoard(redBoard_), popups(popups_) {}
+Referee::Referee(Fighter& white_, Fighter& red_, BoutScore& score_) : white(white_), red(red_), standing(score_) {}
 
 std::int32_t Referee::points(const Fighter& first, const Fighter& second) {
     // The longer the first went unhit, the less a point on it is worth.
@@ -37,122 +32,102 @@ std::int32_t Referee::points(const Fighter& first, const Fighter& second) {
     return value;
 }
 
-bool Referee::testHit(Fighter& attacker, Fighter& defender) {
+bool Referee::testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events) {
     if (!attackLands(attacker, defender)) return false;
-    if (&attacker == &white && calls.learn) {
-        calls.learn(attackFromInFront(attacker, defender), std::abs(attacker.drawX() - defender.drawX()),
-                    static_cast<int>(defender.sequence->index), defender.move, attacker.move);
+    if (&attacker == &white) {
+        BoutEvent learned{BoutEvent::Learned, Side::Red};
+        learned.attack = {attackFromInFront(attacker, defender), std::abs(attacker.drawX() - defender.drawX()),
+                          static_cast<std::int32_t>(defender.sequence->index), defender.move, attacker.move};
+        events.push_back(learned);
     }
-    // The spray starts at the box's forward bottom corner, as placed before the fall.
+    // The blow strikes at the box's forward bottom corner, as placed before the fall.
     const HitBox placed = placedBox(attacker);
-    const int sprayX = attacker.facing == 1 ? placed.x2 : placed.x1;
     react(attacker, defender);
-    if (calls.goreOn && calls.goreOn() && calls.sprayBlood) calls.sprayBlood(sprayX, placed.y2);
+    BoutEvent fall{BoutEvent::Fall, sideOf(defender)};
+    fall.x = attacker.facing == 1 ? placed.x2 : placed.x1;
+    fall.y = placed.y2;
+    fall.move = defender.move;
+    events.push_back(fall);
     return true;
 }
 
-Verdict Referee::judge() {
-    if (white.isHit() || red.isHit()) return {};
-    if (white.holdCounter > 0 || red.holdCounter > 0) return {};
-    if (!white.frame || !red.frame) return {};
+std::vector<BoutEvent> Referee::judge() {
+    std::vector<BoutEvent> events;
+    if (white.isHit() || red.isHit()) return events;
+    if (white.holdCounter > 0 || red.holdCounter > 0) return events;
+    if (!white.frame || !red.frame) return events;
 
     const bool w = showsBox(white);
     const bool r = showsBox(red);
-    if (!w && !r) return {};
+    if (!w && !r) return events;
     if (w && r) {
-        judgeExchange();
+        judgeExchange(events);
     } else if (w) {
-        judgeSingle(white, red);
+        judgeSingle(white, red, events);
     } else {
-        judgeSingle(red, white);
+        judgeSingle(red, white, events);
     }
-    return endOfBout();
+    endOfBout(events);
+    return events;
 }
 
-void Referee::judgeSingle(Fighter& attacker, Fighter& defender) {
-    const bool landed = testHit(attacker, defender);
+// The number rises from the attacker.
+void Referee::judgeSingle(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events) {
+    const bool landed = testHit(attacker, defender, events);
     defender.setHit(landed);
     if (!landed) {
-        playMissSound();
+        events.push_back({BoutEvent::Miss, sideOf(attacker)});
         return;
     }
-    Scoreboard& board = boardOf(attacker);
-    board.dots += 1;
-    const std::int32_t p = points(defender, attacker);
-    defender.stepsSinceHit = 1;
-    board.score += p;
-    popups.add(attacker.drawX(), attacker.drawY() - 30, 3000, std::to_string(p));
-    defender.holdCounter = 100;
-    say("POINT " + attacker.name);
-    playHitSound();
+    // The defender's fall has no bonus: the points are its base times the attack's factor.
+    score(defender, attacker, points(defender, attacker), attacker.drawX(), attacker.drawY() - 30, events);
 }
 
 // Both show a boxed picture: RED's attack is tested first, so WHITE may already be
-// falling when its own attack is tested.
-void Referee::judgeExchange() {
-    const bool landedOnWhite = testHit(red, white);
-    const bool landedOnRed = testHit(white, red);
+// falling when its own attack is tested.  A point is worth the scorer's own stretch
+// without a hit, its box and its move's bonus; each number rises from the fighter hit.
+void Referee::judgeExchange(std::vector<BoutEvent>& events) {
+    const bool landedOnWhite = testHit(red, white, events);
+    const bool landedOnRed = testHit(white, red, events);
     white.setHit(landedOnWhite);
     red.setHit(landedOnRed);
-    if (landedOnWhite && landedOnRed) say("LOL! BOTH GET POINT");
-
-    exchangePoint(white, red, redBoard);
-    exchangePoint(red, white, whiteBoard);
+    if (landedOnWhite) {
+        score(white, red, points(red, white), white.drawX(), white.drawY() - 30, events);
+    } else {
+        events.push_back({BoutEvent::Miss, Side::Red});
+    }
+    if (landedOnRed) {
+        score(red, white, points(white, red), red.drawX(), red.drawY() - 30, events);
+    } else {
+        events.push_back({BoutEvent::Miss, Side::White});
+    }
 }
 
-// One side of an exchange: when `hit` went down, `scorer` takes the point, worth what
-// points() makes of the hit fighter's own picture and move; the number rises from the
-// fighter that was hit.  Otherwise that side's attack missed.
-void Referee::exchangePoint(Fighter& hit, const Fighter& scorer, Scoreboard& scorerBoard) {
-    if (!hit.isHit()) {
-        playMissSound();
-        return;
-    }
+void Referee::score(Fighter& hit, const Fighter& scorer, std::int32_t p, std::int32_t x, std::int32_t y,
+                    std::vector<BoutEvent>& events) {
     hit.holdCounter = 100;
-    scorerBoard.dots += 1;
-    const std::int32_t p = points(scorer, hit);
     hit.stepsSinceHit = 1;
-    scorerBoard.score += p;
-    popups.add(hit.drawX(), hit.drawY() - 30, 3000, std::to_string(p));
-    playHitSound();
-    if (!scorer.isHit()) say("POINT " + scorer.name);
+    standing.addPoint(sideOf(scorer), p);
+    BoutEvent point{BoutEvent::Point, sideOf(scorer)};
+    point.value = p;
+    point.x = x;
+    point.y = y;
+    events.push_back(point);
 }
 
-Verdict Referee::endOfBout() {
-    Verdict verdict;
-    if (whiteBoard.dots == 6) {
-        white.setBelt(white.belt + 1);
-        red.setBelt(red.belt + 1);
+// WHITE's win first: when both reach six dots at once, the belts rise before RED's
+// win ends the game.
+void Referee::endOfBout(std::vector<BoutEvent>& events) {
+    if (standing.hasWonBout(Side::White)) {
+        standing.winBout(Side::White);
+        white.setBelt(standing.wornBelt(Side::White));
+        red.setBelt(standing.wornBelt(Side::Red));
         white.startSalute();
-        whiteBoard.dots = 0;
-        whiteBoard.belt += 1;
-        // RED rose a belt with WHITE: its board names the belt it wears too.
-        redBoard.belt += 1;
-        verdict.whiteWonBout = true;
+        events.push_back({BoutEvent::BoutWon, Side::White});
     }
-    if (redBoard.dots == 6) {
+    if (standing.hasWonBout(Side::Red)) {
+        standing.winBout(Side::Red);
         red.startSalute();
-        redBoard.dots = 0;
-        redBoard.belt += 1;
-        verdict.redWonBout = true;
+        events.push_back({BoutEvent::BoutWon, Side::Red});
     }
-    return verdict;
-}
-
-Scoreboard& Referee::boardOf(const Fighter& f) {
-    return &f == &white ? whiteBoard : redBoard;
-}
-
-void Referee::say(const std::string& text) {
-    if (calls.say) calls.say(text, 3);
-}
-
-void Referee::playHitSound() {
-    const int index = platform::gameRand() % 7 + 3;
-    if (calls.playSoundAt) calls.playSoundAt(index);
-}
-
-void Referee::playMissSound() {
-    const int index = platform::gameRand() % 3;
-    if (calls.playSoundAt) calls.playSoundAt(index);
 }

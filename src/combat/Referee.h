@@ -1,58 +1,38 @@
 #pragma once
 // The rules of a bout: on every animation step the referee looks at both fighters'
 // shown pictures; a boxed picture is an attack, which the hit test decides.  A landed
-// attack lights a dot, scores points, knocks the defender down and is announced; six
-// dots win the bout.
+// attack lights a dot and scores points in the score, and knocks the defender down;
+// six dots win the bout.  What it decided comes back as events, which the game turns
+// into words, numbers, blood and sounds.
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <vector>
+
+#include "combat/BoutEvent.h"
+#include "combat/BoutScore.h"
 
 class Fighter;
-class Scoreboard;
-class ScorePopupList;
-
-// What a judgement sets off beyond the fighters, the boards and the popups.  The game
-// fills in the calls of the pieces it has; an empty call is skipped.
-struct RefereeCalls {
-    std::function<void(const std::string& text, int seconds)> say;  // the sensei's bubble
-    std::function<void(int index)> playSoundAt;                     // sound bank, by index
-    std::function<bool()> goreOn;                                   // the "Bloody Gore" option
-    std::function<void(int x, int y)> sprayBlood;                   // blood, when gore is on
-    // RED remembers an attack of WHITE's that hit it.
-    std::function<void(bool infront, int distance, int cursor, int defenderMove, int attackerMove)> learn;
-};
-
-// How a judgement ended the bout, if it did.
-struct Verdict {
-    bool whiteWonBout = false;
-    bool redWonBout = false;
-};
 
 class Referee {
 public:
-    Referee(Fighter& white, Fighter& red, Scoreboard& whiteBoard, Scoreboard& redBoard,
-            ScorePopupList& popups);
+    Referee(Fighter& white, Fighter& red, BoutScore& score);
 
-    Verdict judge();
-    // The hit test with its consequences: RED's learning, the fall, the blood.
-    bool testHit(Fighter& attacker, Fighter& defender);
+    // One judgement: what it set off, in order.
+    std::vector<BoutEvent> judge();
+    // The hit test with its consequences on the fighters: the fall, and the events of
+    // RED's learning and of the fall.
+    bool testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events);
     static std::int32_t points(const Fighter& first, const Fighter& second);
 
-    RefereeCalls calls;
-
 private:
-    void judgeSingle(Fighter& attacker, Fighter& defender);
-    void judgeExchange();
-    void exchangePoint(Fighter& hit, const Fighter& scorer, Scoreboard& scorerBoard);
-    Scoreboard& boardOf(const Fighter& f);
-    Verdict endOfBout();
-    void say(const std::string& text);
-    void playHitSound();
-    void playMissSound();
+    void judgeSingle(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events);
+    void judgeExchange(std::vector<BoutEvent>& events);
+    // hit went down: scorer takes the point p, and the number rises from (x, y).
+    void score(Fighter& hit, const Fighter& scorer, std::int32_t p, std::int32_t x, std::int32_t y,
+               std::vector<BoutEvent>& events);
+    void endOfBout(std::vector<BoutEvent>& events);
+    Side sideOf(const Fighter& f) const { return &f == &white ? Side::White : Side::Red; }
 
     Fighter& white;
     Fighter& red;
-    Scoreboard& whiteBoard;
-    Scoreboard& redBoard;
-    ScorePopupList& popups;
+    BoutScore& standing;
 };

@@ -6,9 +6,7 @@ namespace {
 const char* const kBeltNames[] = {"WHITE", "YELLOW", "GREEN", "BROWN", "BLACK"};
 }  // namespace
 
-const char* beltName(std::int32_t belt) {
-    return (belt >= 0 && belt <= 4) ? kBeltNames[belt] : kBeltNames[0];
-}
+const char* beltName(std::int32_t belt) { return belt >= 0 ? kBeltNames[belt % 5] : kBeltNames[0]; }
 
 Scoreboard::Scoreboard(FONT* font_, BITMAP* target_, std::int32_t x_, std::int32_t y_,
                        const std::string& name_, int color_, AssetLoader* loader)
@@ -19,22 +17,14 @@ Scoreboard::Scoreboard(FONT* font_, BITMAP* target_, std::int32_t x_, std::int32
     }
 }
 
-void Scoreboard::reset() {
-    dots = 0;
-    score = 0;
-    belt = 0;
-}
-
-std::string Scoreboard::label() const {
+std::string Scoreboard::label(std::int32_t score, std::int32_t belt) const {
     return name + " " + std::to_string(score) + " (" + beltName(belt) + ")";
 }
 
-void Scoreboard::draw() {
-    // After BLACK the board starts again at WHITE.
-    if (belt > 4) belt = 0;
+void Scoreboard::draw(std::int32_t score, std::int32_t belt, std::int32_t dots) const {
     if (!target) return;
     FONT* const labelFont = this->font ? this->font : ::font;
-    textout_ex(target, labelFont, label().c_str(), x, y - 1, color, -1);
+    textout_ex(target, labelFont, label(score, belt).c_str(), x, y - 1, color, -1);
 
     // The dots sit under the label, measured by the library's own font.
     const int rowY = y + text_height(::font) + 7;

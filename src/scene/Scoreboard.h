@@ -1,7 +1,7 @@
 #pragma once
 // One side's standing in the top-left of a bout: "NAME score (BELT)" and a row of
-// six dots, one lit per point of the current bout.  The referee writes belt, dots
-// and score directly.
+// six dots, one lit per point of the current bout.  The board only draws what the
+// bout's score holds.
 #include <allegro.h>
 
 #include <cstdint>
@@ -17,10 +17,10 @@ public:
     Scoreboard(FONT* font, BITMAP* target, std::int32_t x, std::int32_t y, const std::string& name,
                int color, AssetLoader* loader);
 
-    void draw();
-    void reset();
+    // belt is the level reached: after BLACK the board names WHITE again.
+    void draw(std::int32_t score, std::int32_t belt, std::int32_t dots) const;
     // The label as drawn, e.g. "WHITE 0 (WHITE)".
-    std::string label() const;
+    std::string label(std::int32_t score, std::int32_t belt) const;
 
     FONT* font = nullptr;
     BitmapPtr dotOn;
@@ -30,10 +30,7 @@ public:
     std::int32_t y = 0;
     std::string name;
     int color = 0;
-    std::int32_t belt = 0;
-    std::int32_t dots = 0;
-    std::int32_t score = 0;
 };
 
-// The belt names of the board: 0 "WHITE" .. 4 "BLACK".
+// The belt names of the board: 0 "WHITE" .. 4 "BLACK", then round again from "WHITE".
 const char* beltName(std::int32_t belt);

@@ -65,8 +65,8 @@ inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     };
     game.startBout(true);
     steps(45);  // both salutes are over
-    game.match().whiteBoard().score = whiteScore;
-    game.match().redBoard().dots = 5;
+    game.match().score().set(Side::White, {whiteScore, 0, 0});
+    game.match().score().set(Side::Red, {0, 5, 0});
     Fighter& red = game.match().redFighter();
     red.x = game.match().whiteFighter().x + 30;
     red.facing = 0;

@@ -1,7 +1,6 @@
 #pragma once
-// Two fixture fighters face to face with their boards, popups and referee, and a
-// record of everything the referee sets off elsewhere (sensei, sounds, blood, RED's
-// memory).
+// Two fixture fighters face to face with the score and the referee, and the events of
+// the last judgement or hit test.
 #include <allegro.h>
 
 #include <string>
@@ -10,8 +9,6 @@
 
 #include "FighterFixture.h"
 #include "combat/Referee.h"
-#include "scene/ScorePopupList.h"
-#include "scene/Scoreboard.h"
 #include "support/StageSize.h"
 
 namespace testfixture {
@@ -50,36 +47,38 @@ inline BoxData boxesFrom(std::vector<std::string> lines) {
     return boxes;
 }
 
-struct Learned {
-    bool infront;
-    int distance;
-    int cursor;
-    int defenderMove;
-    int attackerMove;
-};
-
 struct Duel {
     explicit Duel(PictureMaker make = fistPicture, std::vector<std::string> boxLines = fistBoxes())
         : boxes(boxesFrom(std::move(boxLines))),
           white(&boxes, make),
           red(&boxes, make, {207, 3, 7}, {103, 3, 7}),
-          whiteBoard(nullptr, nullptr, 10, 0, "WHITE", makecol(230, 230, 230), nullptr),
-          redBoard(nullptr, nullptr, 200, 0, "RED", makecol(230, 0, 0), nullptr),
-          popups(nullptr, nullptr),
-          referee(*white, *red, whiteBoard, redBoard, popups) {
+          referee(*white, *red, score) {
         red->name = "RED";
         red->meterX = 200;
         red->facing = 0;
-        referee.calls.say = [this](const std::string& text, int seconds) {
-            said.push_back(text);
-            sayingSeconds = seconds;
-        };
-        referee.calls.playSoundAt = [this](int index) { sounds.push_back(index); };
-        referee.calls.goreOn = [this] { return gore; };
-        referee.calls.sprayBlood = [this](int x, int y) { sprays.emplace_back(x, y); };
-        referee.calls.learn = [this](bool infront, int distance, int cursor, int defenderMove, int attackerMove) {
-            learned.push_back({infront, distance, cursor, defenderMove, attackerMove});
-        };
+    }
+
+    // One judgement; its events are kept.
+    const std::vector<BoutEvent>& judge() {
+        events = referee.judge();
+        return events;
+    }
+    bool testHit(Fighter& attacker, Fighter& defender) {
+        events.clear();
+        return referee.testHit(attacker, defender, events);
+    }
+    // The kept events of one kind, in order.
+    std::vector<BoutEvent> eventsOf(BoutEvent::Kind kind) const {
+        std::vector<BoutEvent> out;
+        for (const BoutEvent& e : events) {
+            if (e.kind == kind) out.push_back(e);
+        }
+        return out;
+    }
+    void setDots(Side side, std::int32_t dots) {
+        Standing s = score.of(side);
+        s.dots = dots;
+        score.set(side, s);
     }
 
     // Starts a move and plays `steps` pictures of it where the fighter stands.
@@ -96,17 +95,9 @@ struct Duel {
     BoxData boxes;
     FilledFighter white;
     FilledFighter red;
-    Scoreboard whiteBoard;
-    Scoreboard redBoard;
-    ScorePopupList popups;
+    BoutScore score;
     Referee referee;
-
-    bool gore = false;
-    std::vector<Learned> learned;
-    std::vector<std::pair<int, int>> sprays;
-    std::vector<std::string> said;
-    int sayingSeconds = 0;
-    std::vector<int> sounds;
+    std::vector<BoutEvent> events;
 };
 
 }  // namespace testfixture

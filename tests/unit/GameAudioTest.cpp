@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "menu/MenuIds.h"
 #include "platform/Message.h"
+#include "platform/Random.h"
 #include "platform/SamplePlay.h"
 #include "platform/Tick.h"
 #include "support/GameDriver.h"
@@ -121,14 +122,30 @@ TEST_F(GameAudioTest, TitlePlaysZenkoOnceAndTheFadeOutEndsWithTheGong) {
     EXPECT_TRUE(game->music().playing());
 }
 
-TEST_F(GameAudioTest, RefereeSoundsComeOutOfTheBankByIndex) {
+// The bout's sounds are played by name: with rand() at 12 a point sounds the sixth of
+// the seven hit sounds (12 % 7 = 5).
+TEST_F(GameAudioTest, PointsAndMissesSoundByName) {
     start();
-    const RefereeCalls& calls = game->match().referee().calls;
-    ASSERT_TRUE(calls.playSoundAt);
-    calls.playSoundAt(3);
-    calls.playSoundAt(14);  // beyond the bank: nothing
-    ASSERT_EQ(plays.plays.size(), 1u);
-    EXPECT_EQ(plays.plays[0].sample, game->sounds().findSound("Attack1 hit"));
+    platform::setRandSource([] { return 12; });
+    game->startBout(true);
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::FakeClock::now += 60;
+            game->update(platform::InputRecord{});
+        }
+    };
+    steps(40);
+    Fighter& white = game->match().whiteFighter();
+    Fighter& red = game->match().redFighter();
+    white.x = 300;
+    red.x = 320;
+    red.setMove(MoveStrikeZ);
+    plays.plays.clear();
+    steps(2);
+    ASSERT_EQ(game->match().score().of(Side::Red).dots, 1);
+    ASSERT_FALSE(plays.plays.empty());
+    EXPECT_EQ(plays.plays[0].sample, game->sounds().findSound("Zenko1 hit"));
+    platform::setRandSource(nullptr);
 }
 
 TEST_F(GameAudioTest, MutedSoundsKeepTheTitleQuiet) {

@@ -82,25 +82,25 @@ TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     game->match().redFighter().knowledge->clear();  // RED only walks into the punches
     input.hold({KEY_Q});
     int steps = 0;
-    while (game->match().whiteBoard().belt == 0 && steps < 20000) {
+    while (game->match().score().of(Side::White).belt == 0 && steps < 20000) {
         animationStep();
         ++steps;
     }
-    ASSERT_EQ(game->match().whiteBoard().belt, 1) << "no bout won in " << steps << " animation steps";
-    EXPECT_EQ(game->match().redBoard().dots, 0);
-    EXPECT_GT(game->match().whiteBoard().score, 0);
+    ASSERT_EQ(game->match().score().of(Side::White).belt, 1) << "no bout won in " << steps << " animation steps";
+    EXPECT_EQ(game->match().score().of(Side::Red).dots, 0);
+    EXPECT_GT(game->match().score().of(Side::White).score, 0);
     EXPECT_EQ(white.belt, 1);
     EXPECT_EQ(red.belt, 1);
-    EXPECT_EQ(game->match().redBoard().belt, 1);  // RED's board names the yellow belt RED wears now
+    EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);  // RED's board names the yellow belt RED wears now
     EXPECT_TRUE(game->nextBoutPending());
     EXPECT_TRUE(white.saluting);
     // Once WHITE's salute is over, the next bout starts: places reset, the game kept.
-    const std::int32_t score = game->match().whiteBoard().score;
+    const std::int32_t score = game->match().score().of(Side::White).score;
     input.held.reset(KEY_Q);
     animationSteps(40);
     EXPECT_FALSE(game->nextBoutPending());
     EXPECT_EQ(game->state(), Bout);
-    EXPECT_EQ(game->match().whiteBoard().score, score);
+    EXPECT_EQ(game->match().score().of(Side::White).score, score);
     EXPECT_EQ(white.belt, 1);
     EXPECT_TRUE(white.saluting);
     EXPECT_EQ(white.x, 120);
@@ -117,7 +117,7 @@ TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
-    ASSERT_EQ(game->match().redBoard().dots, 1);
+    ASSERT_EQ(game->match().score().of(Side::Red).dots, 1);
     EXPECT_EQ(game->stage().sensei().text, "POINT RED");
     EXPECT_EQ(game->match().popups().popups.size(), 1u);
     EXPECT_EQ(game->match().blood().sprays.size(), 1u);
@@ -130,13 +130,13 @@ TEST_F(GameBout, RedsSixthPointEndsTheGame) {
     Fighter& red = game->match().redFighter();
     animationSteps(40);
     // RED sweeps WHITE from close by for its sixth point.
-    game->match().redBoard().dots = 5;
-    game->match().whiteBoard().score = 0;  // nothing to enter in the table
+    // nothing to enter in the table
+    game->match().score().set(Side::Red, {0, 5, 0});
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
-    EXPECT_EQ(game->match().redBoard().belt, 1);
+    EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);
     EXPECT_EQ(game->state(), Demo);
     EXPECT_TRUE(red.saluting);
 }
@@ -145,9 +145,8 @@ TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
     animationSteps(40);
-    game->match().redBoard().dots = 5;
-    game->match().whiteBoard().score = 123456;
-    white.setBelt(2);
+    game->match().score().set(Side::Red, {0, 5, 2});
+    game->match().score().set(Side::White, {123456, 0, 2});
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
@@ -168,7 +167,7 @@ TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     red.x = 330;
     white.setMove(MoveStrikeQ);
     animationSteps(6);
-    ASSERT_EQ(game->match().whiteBoard().dots, 1);
+    ASSERT_EQ(game->match().score().of(Side::White).dots, 1);
     game->draw();
     save_bmp((testsupport::outputDir() / "bout-frame.bmp").c_str(), buffer.get(), nullptr);
     red.holdCounter = 50;

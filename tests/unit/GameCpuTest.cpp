@@ -43,7 +43,7 @@ protected:
     // Plays until RED scores or the steps run out; every move RED made.
     std::set<std::int32_t> playUntilRedScores(int steps) {
         std::set<std::int32_t> moves;
-        for (int i = 0; i < steps && game->match().redBoard().dots == 0; ++i) {
+        for (int i = 0; i < steps && game->match().score().of(Side::Red).dots == 0; ++i) {
             animationStep();
             moves.insert(game->match().redFighter().move);
         }
@@ -65,9 +65,9 @@ TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
     startGame();
     ASSERT_FALSE(game->match().redFighter().knowledge->records().empty()) << "no built-in knowledge in data/precomp.bin";
     const std::set<std::int32_t> moves = playUntilRedScores(3000);
-    EXPECT_EQ(game->match().redBoard().dots, 1);
-    EXPECT_GT(game->match().redBoard().score, 0);
-    EXPECT_EQ(game->match().whiteBoard().dots, 0);
+    EXPECT_EQ(game->match().score().of(Side::Red).dots, 1);
+    EXPECT_GT(game->match().score().of(Side::Red).score, 0);
+    EXPECT_EQ(game->match().score().of(Side::White).dots, 0);
     EXPECT_EQ(game->stage().sensei().text, "POINT RED");
     EXPECT_TRUE(moves.count(MoveWalk));
 }
@@ -77,7 +77,7 @@ TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
     startGame();
     ASSERT_TRUE(game->match().redFighter().knowledge->records().empty());
     const std::set<std::int32_t> moves = playUntilRedScores(1500);
-    EXPECT_EQ(game->match().redBoard().dots, 0);
+    EXPECT_EQ(game->match().score().of(Side::Red).dots, 0);
     // Between two walks RED stands only until its next thought, within the same
     // step: what an animation step leaves is a walk (or the opening salute).
     EXPECT_EQ(moves, (std::set<std::int32_t>{MoveWalk, MoveSalute}));
@@ -99,7 +99,7 @@ TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     white.setMove(MoveStrikeQ);
     // Pictures 40, then 41 with its box, which the referee judges on the next step.
     for (int i = 0; i < 3; ++i) animationStep();
-    ASSERT_EQ(game->match().whiteBoard().dots, 1) << "WHITE's punch did not land";
+    ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "WHITE's punch did not land";
     ASSERT_EQ(red.knowledge->records().size(), known + 1);
     EXPECT_EQ(red.knowledge->records().back(), (AttackInfo{true, d, 0, MoveStand, MoveStrikeQ}));
     game.reset();

@@ -47,7 +47,7 @@ Snapshot snapshot(Game& game) {
     const Fighter& w = m.whiteFighter();
     const Fighter& r = m.redFighter();
     return {w.x, w.move, w.facing, r.x, r.move, m.elapsedSeconds(), cursorOf(w), cursorOf(r),
-            m.whiteBoard().dots, m.redBoard().dots, m.whiteBoard().score, m.popups().popups.size(),
+            m.score().of(Side::White).dots, m.score().of(Side::Red).dots, m.score().of(Side::White).score, m.popups().popups.size(),
             m.blood().sprays.size(), game.stage().bird().x,
             m.popups().popups.empty() ? 0 : static_cast<int>(m.popups().popups.front()->y),
             m.blood().sprays.empty() ? 0 : static_cast<int>(m.blood().sprays.back()->particles[0].y)};

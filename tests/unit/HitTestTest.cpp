@@ -223,55 +223,57 @@ TEST(Reaction, NoPictureFallsForward) {
     EXPECT_EQ(duel.red->move, MoveKnockedForward);
 }
 
-TEST(TestHit, WhiteHitLearnsReactsAndSprays) {
+TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
     Duel duel;
-    duel.gore = true;
     duel.white->facing = 1;
     duel.white->x = 300;
     duel.red->facing = 0;
     duel.red->x = 335;
     duel.show(*duel.red, MoveWalk, 3);  // RED mid-walk: cursor 3
     duel.show(*duel.white, MoveStrikeQ, 2);  // picture 41, the long fist
-    ASSERT_TRUE(duel.referee.testHit(*duel.white, *duel.red));
-    ASSERT_EQ(duel.learned.size(), 1u);
-    const auto& rec = duel.learned[0];
+    ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
+    ASSERT_EQ(duel.eventsOf(BoutEvent::Learned).size(), 1u);
+    const LandedAttack rec = duel.eventsOf(BoutEvent::Learned)[0].attack;
     EXPECT_TRUE(rec.infront);
     EXPECT_EQ(rec.distance, 35);
-    EXPECT_EQ(rec.cursor, 3);
+    EXPECT_EQ(rec.defenderCursor, 3);
     EXPECT_EQ(rec.defenderMove, MoveWalk);
     EXPECT_EQ(rec.attackerMove, MoveStrikeQ);
     EXPECT_EQ(duel.red->move, MoveKnockedBack);  // from the front, the bodies 65 px apart
-    // The spray starts at the fist's forward bottom corner as drawn: x + 110, y + 52.
-    ASSERT_EQ(duel.sprays.size(), 1u);
-    EXPECT_EQ(duel.sprays[0].first, 300 + 110);
-    EXPECT_EQ(duel.sprays[0].second, 284 + 52);
+    // The blow strikes at the fist's forward bottom corner as drawn: x + 110, y + 52.
+    const std::vector<BoutEvent> falls = duel.eventsOf(BoutEvent::Fall);
+    ASSERT_EQ(falls.size(), 1u);
+    EXPECT_EQ(falls[0].side, Side::Red);
+    EXPECT_EQ(falls[0].move, MoveKnockedBack);
+    EXPECT_EQ(falls[0].x, 300 + 110);
+    EXPECT_EQ(falls[0].y, 284 + 52);
 }
 
-TEST(TestHit, SprayFacingLeftStartsAtTheLeftEdgeOfTheFist) {
+TEST(TestHit, FacingLeftTheBlowStrikesAtTheLeftEdgeOfTheFist) {
     Duel duel;
-    duel.gore = true;
     duel.white->facing = 0;
     duel.white->x = 300;
     duel.red->facing = 1;
     duel.red->x = 270;
     duel.show(*duel.white, MoveStrikeZ, 1);
-    ASSERT_TRUE(duel.referee.testHit(*duel.white, *duel.red));
-    ASSERT_EQ(duel.sprays.size(), 1u);
-    EXPECT_EQ(duel.sprays[0].first, 300 + 20);
-    EXPECT_EQ(duel.sprays[0].second, 284 + 32);
+    ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
+    const std::vector<BoutEvent> falls = duel.eventsOf(BoutEvent::Fall);
+    ASSERT_EQ(falls.size(), 1u);
+    EXPECT_EQ(falls[0].x, 300 + 20);
+    EXPECT_EQ(falls[0].y, 284 + 32);
 }
 
-TEST(TestHit, RedsHitsTeachNothingAndNoGoreNoBlood) {
+TEST(TestHit, RedsHitsTeachNothing) {
     Duel duel;
-    duel.gore = false;
     duel.red->facing = 0;
     duel.red->x = 300;
     duel.white->facing = 1;
     duel.white->x = 270;
     duel.show(*duel.red, MoveStrikeZ, 1);
-    ASSERT_TRUE(duel.referee.testHit(*duel.red, *duel.white));
-    EXPECT_TRUE(duel.learned.empty());
-    EXPECT_TRUE(duel.sprays.empty());
+    ASSERT_TRUE(duel.testHit(*duel.red, *duel.white));
+    EXPECT_TRUE(duel.eventsOf(BoutEvent::Learned).empty());
+    ASSERT_EQ(duel.eventsOf(BoutEvent::Fall).size(), 1u);
+    EXPECT_EQ(duel.eventsOf(BoutEvent::Fall)[0].side, Side::White);
     EXPECT_EQ(duel.white->move, MoveCollapse);  // the foot sweep, the bodies 60 px apart
 }
 
@@ -282,9 +284,9 @@ TEST(TestHit, BehindIsRecordedWhenRedFacesAway) {
     duel.red->facing = 1;  // its back to WHITE
     duel.red->x = 335;
     duel.show(*duel.white, MoveStrikeQ, 2);
-    ASSERT_TRUE(duel.referee.testHit(*duel.white, *duel.red));
-    ASSERT_EQ(duel.learned.size(), 1u);
-    EXPECT_FALSE(duel.learned[0].infront);
+    ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
+    ASSERT_EQ(duel.eventsOf(BoutEvent::Learned).size(), 1u);
+    EXPECT_FALSE(duel.eventsOf(BoutEvent::Learned)[0].attack.infront);
 }
 
 }  // namespace

@@ -4,19 +4,10 @@
 #include <vector>
 
 #include "DuelFixture.h"
-#include "platform/Random.h"
 
 namespace {
 
 using testfixture::Duel;
-
-// rand() gives 12: a hit sound is 12 % 7 + 3 = 8, a miss 12 % 3 = 0.
-int twelve() { return 12; }
-class FixedRand {
-public:
-    FixedRand() { platform::setRandSource(&twelve); }
-    ~FixedRand() { platform::setRandSource(nullptr); }
-};
 
 struct PointsCase {
     const char* name;
@@ -71,61 +62,61 @@ struct Facing : Duel {
     }
 };
 
+// The kinds of the events, in order.
+std::vector<BoutEvent::Kind> kinds(const std::vector<BoutEvent>& events) {
+    std::vector<BoutEvent::Kind> out;
+    for (const BoutEvent& e : events) out.push_back(e.kind);
+    return out;
+}
+
+using K = std::vector<BoutEvent::Kind>;
+
 TEST(Judge, NoBoxesNothingHappens) {
     Facing duel(30);
-    EXPECT_FALSE(duel.referee.judge().whiteWonBout);
-    EXPECT_TRUE(duel.sounds.empty());
-    EXPECT_TRUE(duel.said.empty());
+    EXPECT_TRUE(duel.judge().empty());
 }
 
 TEST(Judge, SingleAttackerScoresOnePoint) {
-    const FixedRand rand;
     Facing duel(35);
     duel.red->stepsSinceHit = 100;
     duel.show(*duel.white, MoveStrikeQ, 2);
-    const Verdict v = duel.referee.judge();
-    EXPECT_FALSE(v.whiteWonBout || v.redWonBout);
+    duel.judge();
+    EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Learned, BoutEvent::Fall, BoutEvent::Point}));
     EXPECT_TRUE(duel.red->isHit());
     EXPECT_FALSE(duel.white->isHit());
     EXPECT_EQ(duel.red->holdCounter, 100);
     EXPECT_EQ(duel.red->stepsSinceHit, 1);
-    EXPECT_EQ(duel.whiteBoard.dots, 1);
-    EXPECT_EQ(duel.whiteBoard.score, 18000);
-    EXPECT_EQ(duel.redBoard.dots, 0);
-    ASSERT_EQ(duel.popups.popups.size(), 1u);
-    EXPECT_EQ(duel.popups.popups[0]->x, 300);
-    EXPECT_EQ(duel.popups.popups[0]->y, 284 - 30);
-    EXPECT_EQ(duel.popups.popups[0]->text, "18000");
-    EXPECT_EQ(duel.popups.popups[0]->duration, 3000);
-    EXPECT_EQ(duel.said, (std::vector<std::string>{"POINT WHITE"}));
-    EXPECT_EQ(duel.sayingSeconds, 3);
-    EXPECT_EQ(duel.sounds, (std::vector<int>{8}));
-    EXPECT_EQ(duel.learned.size(), 1u);
+    EXPECT_EQ(duel.score.of(Side::White).dots, 1);
+    EXPECT_EQ(duel.score.of(Side::White).score, 18000);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
+    const BoutEvent point = duel.eventsOf(BoutEvent::Point)[0];
+    EXPECT_EQ(point.side, Side::White);
+    EXPECT_EQ(point.value, 18000);
+    // The number rises from the scorer.
+    EXPECT_EQ(point.x, 300);
+    EXPECT_EQ(point.y, 284 - 30);
 }
 
-TEST(Judge, RedScoresOnItsOwnBoard) {
-    const FixedRand rand;
+TEST(Judge, RedScoresOnItsOwnSide) {
     Facing duel(35);
     duel.show(*duel.red, MoveStrikeZ, 1);
-    duel.referee.judge();
+    duel.judge();
     EXPECT_TRUE(duel.white->isHit());
-    EXPECT_EQ(duel.redBoard.dots, 1);
-    EXPECT_EQ(duel.whiteBoard.dots, 0);
-    EXPECT_EQ(duel.said, (std::vector<std::string>{"POINT RED"}));
-    EXPECT_EQ(duel.popups.popups[0]->x, 335);  // rises from the scorer
-    EXPECT_TRUE(duel.learned.empty());
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 1);
+    EXPECT_EQ(duel.score.of(Side::White).dots, 0);
+    EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Fall, BoutEvent::Point}));  // RED learns nothing
+    EXPECT_EQ(duel.events[1].side, Side::Red);
+    EXPECT_EQ(duel.events[1].x, 335);
 }
 
-TEST(Judge, MissPlaysAnAttackSound) {
-    const FixedRand rand;
+TEST(Judge, AMissIsReported) {
     Facing duel(200);
     duel.show(*duel.white, MoveStrikeQ, 2);
-    duel.referee.judge();
+    duel.judge();
     EXPECT_FALSE(duel.red->isHit());
-    EXPECT_EQ(duel.whiteBoard.dots, 0);
-    EXPECT_EQ(duel.sounds, (std::vector<int>{0}));
-    EXPECT_TRUE(duel.popups.popups.empty());
-    EXPECT_TRUE(duel.said.empty());
+    EXPECT_EQ(duel.score.of(Side::White).dots, 0);
+    ASSERT_EQ(kinds(duel.events), (K{BoutEvent::Miss}));
+    EXPECT_EQ(duel.events[0].side, Side::White);
 }
 
 TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
@@ -145,116 +136,112 @@ TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
         Facing duel(35);
         duel.show(*duel.white, MoveStrikeQ, 2);
         b.apply(duel);
-        duel.referee.judge();
-        EXPECT_EQ(duel.whiteBoard.dots, 0);
-        EXPECT_TRUE(duel.sounds.empty());
+        EXPECT_TRUE(duel.judge().empty());
+        EXPECT_EQ(duel.score.of(Side::White).dots, 0);
     }
 }
 
 // Both show a boxed picture.  WHITE's strikeQ reaches 50 px ahead of its body, RED's
 // strikeZ 30: at 50 px apart only WHITE's lands, at 30 both do.
 TEST(Judge, ExchangeWhereOnlyWhiteLands) {
-    const FixedRand rand;
     Facing duel(50);
     duel.white->stepsSinceHit = 400;
     duel.red->stepsSinceHit = 7;
     duel.show(*duel.white, MoveStrikeQ, 2);
     duel.show(*duel.red, MoveStrikeZ, 1);
-    duel.referee.judge();
+    duel.judge();
     EXPECT_FALSE(duel.white->isHit());
     EXPECT_TRUE(duel.red->isHit());
     EXPECT_EQ(duel.red->holdCounter, 100);
-    EXPECT_EQ(duel.whiteBoard.dots, 1);
+    // RED's attack missed, then WHITE's point.
+    EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Learned, BoutEvent::Fall, BoutEvent::Miss, BoutEvent::Point}));
+    EXPECT_EQ(duel.events[2].side, Side::Red);
+    EXPECT_EQ(duel.score.of(Side::White).dots, 1);
     // WHITE's own stretch without a hit, its box and its move's bonus; RED's fall has factor 1.
-    EXPECT_EQ(duel.whiteBoard.score, 500 + 10000 + 500);
-    EXPECT_EQ(duel.redBoard.dots, 0);
-    ASSERT_EQ(duel.popups.popups.size(), 1u);
-    EXPECT_EQ(duel.popups.popups[0]->x, 350);  // rises from RED, the fighter that was hit
-    EXPECT_EQ(duel.said, (std::vector<std::string>{"POINT WHITE"}));
-    EXPECT_EQ(duel.sounds, (std::vector<int>{0, 8}));  // WHITE unhurt: a miss, then the hit
+    EXPECT_EQ(duel.score.of(Side::White).score, 500 + 10000 + 500);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
+    EXPECT_EQ(duel.events[3].x, 350);  // rises from RED, the fighter that was hit
 }
 
 TEST(Judge, ExchangeWhereBothLand) {
-    const FixedRand rand;
     Facing duel(30);
     duel.white->stepsSinceHit = 400;
     duel.red->stepsSinceHit = 8;
     duel.show(*duel.white, MoveStrikeQ, 2);
     duel.show(*duel.red, MoveStrikeZ, 1);
-    duel.referee.judge();
+    duel.judge();
     EXPECT_TRUE(duel.white->isHit());
     EXPECT_TRUE(duel.red->isHit());
-    EXPECT_EQ(duel.said, (std::vector<std::string>{"LOL! BOTH GET POINT"}));
-    EXPECT_EQ(duel.whiteBoard.dots, 1);
-    EXPECT_EQ(duel.redBoard.dots, 1);
+    EXPECT_EQ(kinds(duel.events),
+              (K{BoutEvent::Fall, BoutEvent::Learned, BoutEvent::Fall, BoutEvent::Point, BoutEvent::Point}));
+    EXPECT_EQ(duel.score.of(Side::White).dots, 1);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 1);
     // RED's point: its own base, its box, no bonus (it is falling too).
-    EXPECT_EQ(duel.redBoard.score, 200000 / 8 + 10000);
+    EXPECT_EQ(duel.score.of(Side::Red).score, 200000 / 8 + 10000);
     // WHITE's stretch was reset by RED's point before WHITE's was counted.
-    EXPECT_EQ(duel.whiteBoard.score, 200000 + 10000);
-    EXPECT_EQ(duel.sounds, (std::vector<int>{8, 8}));
-    EXPECT_EQ(duel.popups.popups.size(), 2u);
+    EXPECT_EQ(duel.score.of(Side::White).score, 200000 + 10000);
     // The second test saw WHITE already falling: RED learns WHITE's fall as the attack,
     // and falls forward or back, never collapsing.
-    ASSERT_EQ(duel.learned.size(), 1u);
-    EXPECT_EQ(duel.learned[0].attackerMove, duel.white->move);
+    EXPECT_EQ(duel.eventsOf(BoutEvent::Learned)[0].attack.attackerMove, duel.white->move);
     EXPECT_TRUE(duel.red->move == MoveKnockedForward || duel.red->move == MoveKnockedBack);
 }
 
 TEST(Judge, ExchangeWhereBothMiss) {
-    const FixedRand rand;
     Facing duel(200);
     duel.show(*duel.white, MoveStrikeQ, 2);
     duel.show(*duel.red, MoveStrikeZ, 1);
-    duel.referee.judge();
-    EXPECT_EQ(duel.sounds, (std::vector<int>{0, 0}));
-    EXPECT_EQ(duel.whiteBoard.dots + duel.redBoard.dots, 0);
+    duel.judge();
+    EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Miss, BoutEvent::Miss}));
+    EXPECT_EQ(duel.score.of(Side::White).dots + duel.score.of(Side::Red).dots, 0);
 }
 
 TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
     Facing duel(35);
-    duel.whiteBoard.dots = 5;
-    duel.white->setBelt(4);
-    duel.red->setBelt(1);
+    duel.score.set(Side::White, {0, 5, 4});
+    duel.score.set(Side::Red, {0, 0, 4});
     duel.show(*duel.white, MoveStrikeQ, 2);
-    const Verdict v = duel.referee.judge();
-    EXPECT_TRUE(v.whiteWonBout);
-    EXPECT_FALSE(v.redWonBout);
-    EXPECT_EQ(duel.whiteBoard.dots, 0);
-    EXPECT_EQ(duel.whiteBoard.belt, 1);
+    duel.judge();
+    ASSERT_EQ(duel.eventsOf(BoutEvent::BoutWon).size(), 1u);
+    EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::White);
+    EXPECT_EQ(duel.score.of(Side::White).dots, 0);
+    // Each board names the belt its fighter has risen to; the fighters wear black.
+    EXPECT_EQ(duel.score.of(Side::White).belt, 5);
+    EXPECT_EQ(duel.score.of(Side::Red).belt, 5);
     EXPECT_EQ(duel.white->belt, 5);
-    EXPECT_EQ(duel.red->belt, 2);
-    // Each board names the belt its fighter has risen to.
-    EXPECT_EQ(duel.redBoard.belt, 1);
-    EXPECT_EQ(duel.redBoard.dots, 0);
+    EXPECT_EQ(duel.red->belt, 5);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
     EXPECT_TRUE(duel.white->saluting);
     EXPECT_FALSE(duel.red->saluting);
 }
 
 TEST(EndOfBout, SixthDotForRedEndsTheGame) {
     Facing duel(35);
-    duel.redBoard.dots = 5;
+    duel.setDots(Side::Red, 5);
     duel.show(*duel.red, MoveStrikeZ, 1);
-    const Verdict v = duel.referee.judge();
-    EXPECT_TRUE(v.redWonBout);
-    EXPECT_FALSE(v.whiteWonBout);
-    EXPECT_EQ(duel.redBoard.dots, 0);
-    EXPECT_EQ(duel.redBoard.belt, 1);
+    duel.judge();
+    ASSERT_EQ(duel.eventsOf(BoutEvent::BoutWon).size(), 1u);
+    EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::Red);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
+    EXPECT_EQ(duel.score.of(Side::Red).belt, 1);
     EXPECT_TRUE(duel.red->saluting);
     EXPECT_EQ(duel.white->belt, 0);
 }
 
 TEST(EndOfBout, BothReachSixInOneExchange) {
     Facing duel(30);
-    duel.whiteBoard.dots = 5;
-    duel.redBoard.dots = 5;
+    duel.setDots(Side::White, 5);
+    duel.setDots(Side::Red, 5);
     duel.show(*duel.white, MoveStrikeQ, 2);
     duel.show(*duel.red, MoveStrikeZ, 1);
-    const Verdict v = duel.referee.judge();
-    EXPECT_TRUE(v.whiteWonBout);
-    EXPECT_TRUE(v.redWonBout);
-    EXPECT_EQ(duel.white->belt, 1);  // WHITE's win is applied first
-    EXPECT_EQ(duel.whiteBoard.dots, 0);
-    EXPECT_EQ(duel.redBoard.dots, 0);
+    duel.judge();
+    // WHITE's win is applied first: RED wears the belt it rose with WHITE.
+    const std::vector<BoutEvent> wins = duel.eventsOf(BoutEvent::BoutWon);
+    ASSERT_EQ(wins.size(), 2u);
+    EXPECT_EQ(wins[0].side, Side::White);
+    EXPECT_EQ(wins[1].side, Side::Red);
+    EXPECT_EQ(duel.white->belt, 1);
+    EXPECT_EQ(duel.red->belt, 1);
+    EXPECT_EQ(duel.score.of(Side::Red).belt, 2);
     EXPECT_TRUE(duel.white->saluting);
     EXPECT_TRUE(duel.red->saluting);
 }

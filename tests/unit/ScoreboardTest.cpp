@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(ScoreboardDraw, NewBoardShowsNothingWonYet) {
-    board->draw();
-    EXPECT_EQ(board->label(), "WHITE 0 (WHITE)");
+    board->draw(0, 0, 0);
+    EXPECT_EQ(board->label(0, 0), "WHITE 0 (WHITE)");
     for (int i = 0; i < 6; ++i) EXPECT_EQ(dotColour(i), off) << "dot " << i;
     EXPECT_EQ(dotColour(6), black);  // six dots, no more
 }
@@ -48,17 +48,14 @@ TEST_F(ScoreboardDraw, LightsTheFirstDotsFromTheLeft) {
         int lit;
     };
     for (const DotsCase c : {DotsCase{3, 3}, DotsCase{0, 0}, DotsCase{6, 6}, DotsCase{9, 6}}) {
-        board->dots = c.dots;
-        board->draw();
+        board->draw(0, 0, c.dots);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(dotColour(i), i < c.lit ? on : off) << c.dots << " dots, dot " << i;
     }
 }
 
 TEST_F(ScoreboardDraw, LabelNamesScoreAndBelt) {
-    board->score = 18000;
-    board->belt = 3;
-    EXPECT_EQ(board->label(), "WHITE 18000 (BROWN)");
-    board->draw();
+    EXPECT_EQ(board->label(18000, 3), "WHITE 18000 (BROWN)");
+    board->draw(18000, 3, 0);
     // Something of the label is drawn in the board's colour, above the dots.
     bool labelDrawn = false;
     for (int y = 0; y < text_height(font) && !labelDrawn; ++y) {
@@ -67,30 +64,19 @@ TEST_F(ScoreboardDraw, LabelNamesScoreAndBelt) {
     EXPECT_TRUE(labelDrawn);
 }
 
-TEST_F(ScoreboardDraw, BeltBeyondBlackStartsAgainAtWhite) {
-    board->belt = 5;
-    board->draw();
-    EXPECT_EQ(board->belt, 0);
-    EXPECT_EQ(board->label(), "WHITE 0 (WHITE)");
+TEST(Scoreboard, BeltBeyondBlackStartsAgainAtWhite) {
+    const Scoreboard board(nullptr, nullptr, 200, 0, "RED", makecol(230, 0, 0), nullptr);
+    EXPECT_EQ(board.label(0, 4), "RED 0 (BLACK)");
+    EXPECT_EQ(board.label(0, 5), "RED 0 (WHITE)");
+    EXPECT_EQ(board.label(0, 6), "RED 0 (YELLOW)");
+    board.draw(0, 6, 9);  // no target: nothing drawn, nothing breaks
 }
 
 TEST_F(ScoreboardDraw, MissingDotPictureIsSkipped) {
     board->dotOff.reset();
-    board->dots = 2;
-    board->draw();
+    board->draw(0, 0, 2);
     EXPECT_EQ(dotColour(0), on);
     EXPECT_EQ(dotColour(2), black);
-}
-
-TEST(Scoreboard, ResetClearsTheGame) {
-    Scoreboard board(nullptr, nullptr, 200, 0, "RED", makecol(230, 0, 0), nullptr);
-    board.dots = 4;
-    board.score = 1234;
-    board.belt = 2;
-    board.draw();  // no target: nothing drawn, nothing breaks
-    board.reset();
-    EXPECT_EQ(board.label(), "RED 0 (WHITE)");
-    EXPECT_EQ(board.dots, 0);
 }
 
 class Popups : public ::testing::Test {

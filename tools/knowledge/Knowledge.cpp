@@ -17,8 +17,6 @@
 #include "datagen/ArchiveWriter.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
-#include "scene/ScorePopupList.h"
-#include "scene/Scoreboard.h"
 
 namespace knowledge {
 namespace {
@@ -36,20 +34,23 @@ constexpr std::int32_t kLongestTry = 30;  // animation steps, longer than any at
 // The two fighters, a referee and what the referee needs, on a stage of the game's size.
 struct Sparring {
     explicit Sparring(const std::string& gfxArchive)
-        : stage(create_bitmap(kStageW, kStageH)),
-          whiteBoard(nullptr, nullptr, 10, 0, "WHITE", 0, nullptr),
-          redBoard(nullptr, nullptr, 200, 0, "RED", 0, nullptr),
-          popups(nullptr, nullptr) {
+        : stage(create_bitmap(kStageW, kStageH)) {
         if (!loader.openArchive(gfxArchive)) return;
         boxes = std::make_unique<BoxData>(&loader);
         white = std::make_unique<Fighter>(boxes.get(), stage.get(), Tint{205, 205, 205}, Tint{140, 140, 140}, &loader);
         red = std::make_unique<Fighter>(boxes.get(), stage.get(), Tint{207, 3, 7}, Tint{103, 3, 7}, &loader);
         loader.closeArchive();
         red->name = "RED";
-        referee = std::make_unique<Referee>(*white, *red, whiteBoard, redBoard, popups);
-        referee->calls.learn = [this](bool infront, int distance, int cursor, int defenderMove, int attackerMove) {
-            learned = AttackInfo{infront, distance, cursor, defenderMove, attackerMove};
-        };
+        referee = std::make_unique<Referee>(*white, *red, score);
+    }
+
+    // What RED's learning stores of a judgement, if it learned.
+    void judge() {
+        for (const BoutEvent& e : referee->judge()) {
+            if (e.kind != BoutEvent::Learned) continue;
+            const LandedAttack& a = e.attack;
+            learned = AttackInfo{a.infront, a.distance, a.defenderCursor, a.defenderMove, a.attackerMove};
+        }
     }
 
     bool ready() const { return white && white->frame && red && red->frame; }
@@ -69,11 +70,11 @@ struct Sparring {
                                             std::int32_t redFacing) {
         standAt(*white, whiteFacing, kAttackerX);
         standAt(*red, redFacing, redX);
-        whiteBoard.dots = 0;
+        score.startGame();
         learned.reset();
         white->setMove(move);
         for (std::int32_t i = 0; i < kLongestTry && !learned; ++i) {
-            referee->judge();
+            judge();
             if (learned) break;
             white->step();
             red->step();
@@ -107,9 +108,7 @@ struct Sparring {
     std::unique_ptr<BoxData> boxes;
     std::unique_ptr<Fighter> white;
     std::unique_ptr<Fighter> red;
-    Scoreboard whiteBoard;
-    Scoreboard redBoard;
-    ScorePopupList popups;
+    BoutScore score;
     std::unique_ptr<Referee> referee;
     std::optional<AttackInfo> learned;
 

@@ -1,0 +1,72 @@
+#include "app/BoutEffects.h"
+
+#include <iterator>
+
+#include "cpu/CpuOpponent.h"
+#include "platform/Random.h"
+#include "scene/BloodEffect.h"
+#include "scene/ScorePopupList.h"
+#include "scene/Sensei.h"
+
+namespace {
+
+// One of these sounds each landed attack, one of the swishes each miss.
+const char* const kHitSounds[] = {"Attack1 hit", "Attack2 hit", "Attack3 hit", "Attack4 hit",
+                                  "Attack5 hit", "Zenko1 hit",  "Zenko2 hit"};
+const char* const kMissSounds[] = {"Attack1", "Attack2", "Attack3"};
+
+// How long a point's number rises, in clock milliseconds, and the sensei's lines last.
+constexpr std::int32_t kPopupMs = 3000;
+constexpr std::int32_t kLineSeconds = 3;
+
+}  // namespace
+
+BoutEffects::BoutEffects(Pieces pieces_) : pieces(std::move(pieces_)) {}
+
+void BoutEffects::apply(const std::vector<BoutEvent>& events) {
+    int points = 0;
+    Side scorer = Side::White;
+    for (const BoutEvent& e : events) {
+        switch (e.kind) {
+        case BoutEvent::Point:
+            point(e);
+            ++points;
+            scorer = e.side;
+            break;
+        case BoutEvent::Miss:
+            play(kMissSounds, static_cast<int>(std::size(kMissSounds)));
+            break;
+        case BoutEvent::Fall:
+            fall(e);
+            break;
+        case BoutEvent::Learned:
+            learn(e);
+            break;
+        case BoutEvent::BoutWon:
+        case BoutEvent::Floor:
+            break;
+        }
+    }
+    // The sensei names the one who scored; two points at once are a joke.
+    if (points == 2) pieces.sensei.say("LOL! BOTH GET POINT", kLineSeconds);
+    if (points == 1) pieces.sensei.say(std::string("POINT ") + sideName(scorer), kLineSeconds);
+}
+
+void BoutEffects::point(const BoutEvent& e) {
+    pieces.popups.add(e.x, e.y, kPopupMs, std::to_string(e.value));
+    play(kHitSounds, static_cast<int>(std::size(kHitSounds)));
+}
+
+void BoutEffects::fall(const BoutEvent& e) {
+    if (pieces.goreOn && pieces.goreOn()) pieces.blood.spawn(e.x, e.y);
+}
+
+void BoutEffects::learn(const BoutEvent& e) {
+    const LandedAttack& a = e.attack;
+    pieces.red.knowledge->learn(a.infront, a.distance, a.defenderCursor, a.defenderMove, a.attackerMove);
+}
+
+void BoutEffects::play(const char* const* labels, int count) {
+    const char* const label = labels[platform::gameRand() % count];
+    if (pieces.playSound) pieces.playSound(label);
+}

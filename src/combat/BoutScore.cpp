@@ -1,0 +1,25 @@
+#include "combat/BoutScore.h"
+
+#include <algorithm>
+
+const char* sideName(Side side) { return side == Side::White ? "WHITE" : "RED"; }
+
+void BoutScore::addPoint(Side scorer, std::int32_t points) {
+    Standing& s = sides[index(scorer)];
+    s.dots += 1;
+    s.score += points;
+}
+
+void BoutScore::winBout(Side winner) {
+    Standing& s = sides[index(winner)];
+    s.dots = 0;
+    s.belt += 1;
+    // RED rose a belt with WHITE: its board names the belt it wears too.
+    if (winner == Side::White) sides[index(Side::Red)].belt += 1;
+}
+
+void BoutScore::startGame() { sides = {}; }
+
+std::int32_t BoutScore::wornBelt(Side side) const {
+    return std::clamp(of(side).belt, std::int32_t{0}, kHighestWornBelt);
+}
