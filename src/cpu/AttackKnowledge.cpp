@@ -210,16 +210,18 @@ std::string AttackKnowledge::text() const {
 }
 
 void AttackKnowledge::save() {
-    {
-        // Another copy of the game saving into this folder waits until this save is done.
-        const platform::FolderLock lock(kLearnedFile);
-        // Through a temporary file and a rename: what RED learned over many games is
-        // never lost to a crash halfway through the write.
-        if (const auto content = mergedWithFile()) {
-            platform::saveFile(kLearnedFile, content->data(), content->size());
-        }
-    }
+    store();
     clear();
+}
+
+void AttackKnowledge::store() const {
+    // Another copy of the game saving into this folder waits until this save is done.
+    const platform::FolderLock lock(kLearnedFile);
+    // Through a temporary file and a rename: what RED learned over many games is
+    // never lost to a crash halfway through the write.
+    if (const auto content = mergedWithFile()) {
+        platform::saveFile(kLearnedFile, content->data(), content->size());
+    }
 }
 
 // The file's records first, then RED's that it lacks, as long as they fit: RED reads

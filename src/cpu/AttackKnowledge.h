@@ -62,6 +62,9 @@ public:
     // the records that do not fit after those are left out, and said so.  A file that
     // cannot be written or read is left as it was, and said so.
     void save();
+    // The same, but the records are kept: what RED learned is safe from here on, and
+    // the game goes on with it.
+    void store() const;
 
     // Learns every good line, those equal to a known record once; skipped are empty
     // lines, lines of fewer than five fields and moves outside 0 .. 22, which no
