@@ -1,11 +1,13 @@
 #include "app/BoutEffects.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "cpu/CpuOpponent.h"
 #include "platform/Random.h"
 #include "scene/BloodEffect.h"
 #include "scene/ScorePopupList.h"
+#include "scene/Scoreboard.h"
 #include "scene/Sensei.h"
 
 namespace {
@@ -14,6 +16,11 @@ namespace {
 const char* const kHitSounds[] = {"Attack1 hit", "Attack2 hit", "Attack3 hit", "Attack4 hit",
                                   "Attack5 hit", "Zenko1 hit",  "Zenko2 hit"};
 const char* const kMissSounds[] = {"Attack1", "Attack2", "Attack3"};
+// A fall flat on the back or the face, and the longer collapse from the sweeps.
+const char* const kFlatFall = "fall1";
+const char* const kCollapseFall = "fall2";
+// The shout with which a bout begins.
+const char* const kBoutShout = "hoa kinno";
 
 // How long a point's number rises, in clock milliseconds, and the sensei's lines last.
 constexpr std::int32_t kPopupMs = 3000;
@@ -23,9 +30,16 @@ constexpr std::int32_t kLineSeconds = 3;
 
 BoutEffects::BoutEffects(Pieces pieces_) : pieces(std::move(pieces_)) {}
 
+std::string BoutEffects::winnerLine(Side winner, std::int32_t belt) {
+    if (winner == Side::Red) return "RED WINS";
+    // Beyond black the belt stays black.
+    return std::string("WHITE WINS: ") + beltName(std::min<std::int32_t>(belt, 4)) + " BELT";
+}
+
 void BoutEffects::apply(const std::vector<BoutEvent>& events) {
     int points = 0;
     Side scorer = Side::White;
+    std::string line;  // a bout's end outweighs a point
     for (const BoutEvent& e : events) {
         switch (e.kind) {
         case BoutEvent::Point:
@@ -43,13 +57,21 @@ void BoutEffects::apply(const std::vector<BoutEvent>& events) {
             learn(e);
             break;
         case BoutEvent::BoutWon:
+            if (line.empty() || e.side == Side::Red) line = winnerLine(e.side, e.value);
+            break;
         case BoutEvent::Floor:
+            if (pieces.playSound) pieces.playSound(e.move == MoveCollapse ? kCollapseFall : kFlatFall);
+            break;
+        case BoutEvent::BoutOpen:
+            line = "BOUT " + std::to_string(e.value);
+            if (pieces.playSound) pieces.playSound(kBoutShout);
             break;
         }
     }
     // The sensei names the one who scored; two points at once are a joke.
-    if (points == 2) pieces.sensei.say("LOL! BOTH GET POINT", kLineSeconds);
-    if (points == 1) pieces.sensei.say(std::string("POINT ") + sideName(scorer), kLineSeconds);
+    if (line.empty() && points == 2) line = "LOL! BOTH GET POINT";
+    if (line.empty() && points == 1) line = std::string("POINT ") + sideName(scorer);
+    if (!line.empty()) pieces.sensei.say(line, kLineSeconds);
 }
 
 void BoutEffects::point(const BoutEvent& e) {

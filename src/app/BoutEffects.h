@@ -29,6 +29,9 @@ public:
     // sounds come in that order too).
     void apply(const std::vector<BoutEvent>& events);
 
+    // What the sensei says at a bout's end: "WHITE WINS: YELLOW BELT", "RED WINS".
+    static std::string winnerLine(Side winner, std::int32_t belt);
+
 private:
     void point(const BoutEvent& e);
     void fall(const BoutEvent& e);

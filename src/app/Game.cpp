@@ -132,6 +132,7 @@ void Game::update(const platform::InputRecord& input) {
     if (current == Bout) {
         match_->boutLogicStep();
         if (!match_->whiteSaluting() && nextBoutDue) startBout(false);
+        if (gameOverLeft > 0 && --gameOverLeft == 0) endGame();
     }
     if (current == Demo) match_->nextDemoMove();
 
@@ -157,9 +158,15 @@ void Game::animationStep() {
     }
 }
 
+// RED's win ends the game: what RED learned in it is saved at once, so that whatever
+// ends the program afterwards loses none of it, and "GAME OVER" shows for a moment.
 void Game::judge(const Verdict& verdict) {
     if (verdict.whiteWonBout) nextBoutDue = true;
-    if (verdict.redWonBout) endGame();
+    if (verdict.redWonBout) {
+        nextBoutDue = false;
+        match_->redFighter().knowledge->store();
+        gameOverLeft = kGameOverSteps;
+    }
 }
 
 void Game::handleDisplayKey(const platform::InputRecord& input) {
@@ -192,6 +199,8 @@ void Game::handleInput(const platform::InputRecord& input) {
         return;
     }
     if (current != Demo && current != Bout) return;
+    // The lost game's last moments play out before the name entry.
+    if (gameOverLeft > 0) return;
     if (input.down(KEY_F1)) {
         startBout(true);
         return;
@@ -275,6 +284,7 @@ void Game::startBout(bool newGame) {
     if (newGame) music_->playMusic(kMusicFile);  // from the beginning
     enter(Bout);
     nextBoutDue = false;
+    gameOverLeft = 0;
 }
 
 void Game::startDemo() {

@@ -71,6 +71,9 @@ public:
     // menu): the game stands still under it, a bout paused.
     bool controlsShown() const { return controlsOn; }
     void showControls(bool on);
+    // RED has won: "GAME OVER" shows over the bout for these many more logic steps.
+    std::int32_t gameOverSteps() const { return gameOverLeft; }
+    static constexpr std::int32_t kGameOverSteps = 150;  // 2.5 s
     std::uint32_t animationPeriodMs() const { return periodMs; }
 
     // The parts and pieces, for what looks at or drives one of them (the benchmarks,
@@ -93,6 +96,8 @@ private:
     void leaveTitle();
     void titleScreenDone();
     void endGame();
+    // Big words over the stage (PAUSED, GAME OVER); where they end below.
+    int drawSign(const char* text, int y, int ink);
 
     // P pauses or resumes a bout; the window losing the focus pauses it.
     void takePauseKeys(const platform::InputRecord& input);
@@ -149,6 +154,7 @@ private:
     bool isRunning = true;           // false after "Quit": the main loop ends
     bool redrawPending = false;      // a step ran since the last frame
     bool nextBoutDue = false;        // WHITE won: the next bout starts once its salute is over
+    std::int32_t gameOverLeft = 0;   // RED won: logic steps until the name entry or the demo
     bool fullScreenOn = false;       // the display mode in use
     bool noDisplay = false;          // no mode at all could be set
     std::uint32_t periodMs = Settings::kDefaultPeriodMs;  // the animation period (the Speed option)

@@ -10,7 +10,8 @@ const char* const kControlsHint = "F2 FOR CONTROLS";
 const char* const kTitlePrompt = "SPACE TO GO ON, F2 FOR CONTROLS";
 const char* const kPausedSign = "PAUSED";
 const char* const kPausedHint = "PRESS P TO GO ON";
-constexpr int kPausedScale = 4;  // the sign's pixels, each a 4 x 4 block
+const char* const kGameOver = "GAME OVER";
+constexpr int kSignScale = 4;  // a sign's pixels, each a 4 x 4 block
 }
 
 void Game::draw() {
@@ -77,27 +78,35 @@ void Game::drawBoutFrame() {
     stage_->drawSensei();
     match_->drawBout();
     if (pausedNow) drawPausedSign();
+    if (gameOverLeft > 0) drawSign(kGameOver, 150, makecol(230, 20, 20));
     drawMenuAndPointer();
     if (menuBar->open) match_->drawDiagnostics(crisp());
 }
 
-// "PAUSED" large over the middle of the stage in the prompt's yellow with a black
-// shadow, the way to go on under it.  The sign is the game's own font, drawn small
-// and blown up in blocks.
-void Game::drawPausedSign() {
+// Words large over the middle of the stage, in ink with a black shadow: the game's own
+// font drawn small and blown up in blocks.  Where the sign ends below.
+int Game::drawSign(const char* text, int y, int ink) {
     FONT* const f = fixedsys();
-    const int w = text_length(f, kPausedSign) + 1, h = text_height(f) + 1;
+    const int w = text_length(f, text) + 1, h = text_height(f) + 1;
     const BitmapPtr sign(create_bitmap(w, h));
-    if (!sign) return;
+    if (!sign) return y;
     clear_to_color(sign.get(), makecol(255, 0, 255));
-    textout_ex(sign.get(), f, kPausedSign, 1, 1, makecol(0, 0, 0), -1);
-    textout_ex(sign.get(), f, kPausedSign, 0, 0, makecol(255, 255, 0), -1);
-    const int bigW = w * kPausedScale, bigH = h * kPausedScale;
-    const int x = (backBuffer->w - bigW) / 2, y = 120;
+    textout_ex(sign.get(), f, text, 1, 1, makecol(0, 0, 0), -1);
+    textout_ex(sign.get(), f, text, 0, 0, ink, -1);
+    const int bigW = w * kSignScale, bigH = h * kSignScale;
+    const int x = (backBuffer->w - bigW) / 2;
     stretch_sprite(backBuffer, sign.get(), x, y, bigW, bigH);
     drawnTiles_->mark(x, y, bigW, bigH);
+    return y + bigH;
+}
+
+// "PAUSED" in the prompt's yellow, the way to go on under it.
+void Game::drawPausedSign() {
+    FONT* const f = fixedsys();
+    const int h = text_height(f) + 1;
+    const int bottom = drawSign(kPausedSign, 120, makecol(255, 255, 0));
     // The hint on a black band: the lake's glitter under it would swallow it.
-    const int hintY = y + bigH + 8, hintW = text_length(f, kPausedHint);
+    const int hintY = bottom + 8, hintW = text_length(f, kPausedHint);
     const int hintX = (backBuffer->w - hintW) / 2;
     rectfill(backBuffer, hintX - 6, hintY - 3, hintX + hintW + 5, hintY + h + 1, makecol(0, 0, 0));
     textout_ex(backBuffer, f, kPausedHint, hintX, hintY, makecol(255, 255, 0), -1);

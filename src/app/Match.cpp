@@ -54,6 +54,12 @@ void Match::startBout(bool newGame) {
     white->reset(1, kWhiteStartX, newGame);
     red->reset(0, backBuffer->w - kRedStartFromRight, newGame);
     if (newGame) score_.startGame();
+    // Every bout opens with no dots on either board, and the sensei calls it.
+    score_.startBout();
+    lying = {};
+    BoutEvent open{BoutEvent::BoutOpen};
+    open.value = score_.of(Side::White).belt + 1;
+    effects->apply({open});
 }
 
 void Match::startDemo() {
@@ -83,12 +89,32 @@ Verdict Match::boutAnimationStep() {
     stars->nextFrame();
     white->step();
     red->step();
+    effects->apply(landings());
     Verdict verdict;
     for (const BoutEvent& e : events) {
         if (e.kind != BoutEvent::BoutWon) continue;
         (e.side == Side::White ? verdict.whiteWonBout : verdict.redWonBout) = true;
     }
     return verdict;
+}
+
+// A fall's last picture is the fighter lying on the floor: it lands as that picture
+// first shows.
+std::vector<BoutEvent> Match::landings() {
+    std::vector<BoutEvent> events;
+    const std::pair<Side, const Fighter*> fighters[] = {{Side::White, white.get()}, {Side::Red, red.get()}};
+    for (const auto& [side, f] : fighters) {
+        const bool falling = f->move == MoveKnockedBack || f->move == MoveKnockedForward || f->move == MoveCollapse;
+        const bool onFloor = falling && f->sequence && !f->sequence->hasNextFrame();
+        bool& was = lying[side == Side::White ? 0 : 1];
+        if (onFloor && !was) {
+            BoutEvent floor{BoutEvent::Floor, side};
+            floor.move = f->move;
+            events.push_back(floor);
+        }
+        was = onFloor;
+    }
+    return events;
 }
 
 void Match::boutLogicStep() {

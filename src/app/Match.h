@@ -5,10 +5,12 @@
 // alone.
 #include <allegro.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/BoutEffects.h"
 #include "combat/BoutScore.h"
@@ -46,7 +48,8 @@ public:
     Match& operator=(const Match&) = delete;
 
     // A bout: the blood and popups cleared, both fighters at their places saluting,
-    // and for a new game the boards, belts and scores from nothing.
+    // both boards without dots, and for a new game the belts and scores from nothing.
+    // The sensei calls the bout's number.
     void startBout(bool newGame);
     // The demo: RED comes in from beyond the right edge, WHITE is kept out of play.
     void startDemo();
@@ -82,6 +85,8 @@ public:
     CpuOpponent& redFighter() { return *red; }
     const Fighter& whiteFighter() const { return *white; }
     const CpuOpponent& redFighter() const { return *red; }
+    const Scoreboard& whiteBoardView() const { return *whiteBoard_; }
+    const Scoreboard& redBoardView() const { return *redBoard_; }
     BloodEffect& blood() { return *blood_; }
     ScorePopupList& popups() { return *popups_; }
     const Anim& knockoutStars() const { return *stars; }
@@ -91,6 +96,8 @@ private:
     void drawFighters();
     void drawKnockoutStars(std::int32_t x, std::int32_t y) const;
     bool goreOn() const;
+    // The fighters whose fall has just reached the floor.
+    std::vector<BoutEvent> landings();
 
     BITMAP* backBuffer;
     FONT* font;
@@ -107,6 +114,7 @@ private:
     std::unique_ptr<Referee> referee_;
     std::unique_ptr<BoutEffects> effects;
     ComboBuffer combo;  // UP+W and UP+S pressed within 100 ms of each other
+    std::array<bool, 2> lying{};  // WHITE, RED: lying on the floor at the last step
     long clockBase = 0;
     std::int32_t seconds = 0;
     std::uint32_t demoPosition = 0;  // the next move of the demo list

@@ -20,8 +20,9 @@ struct BoutEvent {
         Miss,     // side's attack missed
         Fall,     // side was knocked down into move (its fall); the blow struck at (x, y)
         Learned,  // RED was hit by attack
-        BoutWon,  // side won the bout
-        Floor,    // side's fall reached the floor, lying in move
+        BoutWon,   // side won the bout, and wears belt level value now
+        Floor,     // side's fall reached the floor, lying in move
+        BoutOpen,  // bout number value begins
     };
     Kind kind = Point;
     Side side = Side::White;

@@ -11,11 +11,13 @@ void BoutScore::addPoint(Side scorer, std::int32_t points) {
 }
 
 void BoutScore::winBout(Side winner) {
-    Standing& s = sides[index(winner)];
-    s.dots = 0;
-    s.belt += 1;
+    sides[index(winner)].belt += 1;
     // RED rose a belt with WHITE: its board names the belt it wears too.
     if (winner == Side::White) sides[index(Side::Red)].belt += 1;
+}
+
+void BoutScore::startBout() {
+    for (Standing& s : sides) s.dots = 0;
 }
 
 void BoutScore::startGame() { sides = {}; }

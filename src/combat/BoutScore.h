@@ -27,9 +27,13 @@ public:
     // One landed attack: a dot of the bout and the points of the game.
     void addPoint(Side scorer, std::int32_t points);
     bool hasWonBout(Side side) const { return of(side).dots == kDotsToWin; }
-    // The winner's dots start again and its belt rises; when WHITE wins, RED rises a
-    // belt with it.
+    // A side has its six dots: nothing more is scored until the next bout starts.
+    bool boutDecided() const { return hasWonBout(Side::White) || hasWonBout(Side::Red); }
+    // The winner's belt rises; when WHITE wins, RED rises a belt with it.  The dots
+    // stay lit, all six of the winner's, until the next bout starts.
     void winBout(Side winner);
+    // Both sides start the bout with no dots; score and belts carry on.
+    void startBout();
     // Nothing won yet: a new game.
     void startGame();
     // What the side's fighter wears: its level, held at kHighestWornBelt.

@@ -53,6 +53,7 @@ bool Referee::testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEven
 
 std::vector<BoutEvent> Referee::judge() {
     std::vector<BoutEvent> events;
+    if (standing.boutDecided()) return events;
     if (white.isHit() || red.isHit()) return events;
     if (white.holdCounter > 0 || red.holdCounter > 0) return events;
     if (!white.frame || !red.frame) return events;
@@ -123,11 +124,15 @@ void Referee::endOfBout(std::vector<BoutEvent>& events) {
         white.setBelt(standing.wornBelt(Side::White));
         red.setBelt(standing.wornBelt(Side::Red));
         white.startSalute();
-        events.push_back({BoutEvent::BoutWon, Side::White});
+        BoutEvent won{BoutEvent::BoutWon, Side::White};
+        won.value = standing.wornBelt(Side::White);
+        events.push_back(won);
     }
     if (standing.hasWonBout(Side::Red)) {
         standing.winBout(Side::Red);
         red.startSalute();
-        events.push_back({BoutEvent::BoutWon, Side::Red});
+        BoutEvent won{BoutEvent::BoutWon, Side::Red};
+        won.value = standing.wornBelt(Side::Red);
+        events.push_back(won);
     }
 }

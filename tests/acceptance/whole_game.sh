@@ -4,7 +4,8 @@
 # F1, a bout in which both sides score and WHITE wins (both belts rise), a lost bout,
 # the name typed in and the ranked table, F1 again, File and Quit, the credits and exit
 # code 0.  Then the files the game left: settings.dat, highscore.dat and what RED
-# learned from WHITE's landed punches.  The screenshots stay as whole_game_*.png.
+# learned from WHITE's landed punches, which is on disk from the lost game's end, while
+# the game still runs.  The screenshots stay as whole_game_*.png.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
 trap cleanup_game EXIT
@@ -102,6 +103,22 @@ done
 [ "$(count_colour "$(shot game_lost)" 185 50 250 16 "$INK")" -gt 50 ] || fail "no prompt on the scroll"
 [ "$(count_colour "$(shot game_lost)" 185 100 250 140 "$INK")" -eq 0 ] || fail "the table shows during the name entry"
 
+# The game is over: what RED learned in it is in the file already, so a kill from here
+# on would lose none of it.
+learned="$WORK_DIR/data/learned_attackinfo.txt"
+learned_records() {
+  [ -f "$learned" ] && [ ! -L "$learned" ] || fail "no learned_attackinfo.txt of the game's own"
+  built_in=$(unzip -p "$RUN_DIR/data/precomp.bin" attackinfo.txt | tr -d '\r' | sed '/^$/d')
+  n_built_in=$(printf '%s' "$built_in" | grep -c . || true)
+  [ "$(head -n "$n_built_in" "$learned")" = "$built_in" ] || fail "the built-in records are not kept first"
+  new=$(tail -n +$((n_built_in + 1)) "$learned")
+  [ -n "$new" ] || fail "RED learned nothing from WHITE's points"
+  echo "$new" | grep -qvE '^[01]:-?[0-9]+:[0-9]+:[0-9]+:[0-9]+$' && fail "malformed learned records: $new"
+  echo "$new" | grep -qE ':6$' || fail "no strikeQ among the learned records: $new"
+}
+step "RED's learning saved at the game's end"
+learned_records
+
 # K, Z, a mistaken X taken back with BACKSPACE, R: "KZR".
 step "name entry"
 focus_game
@@ -174,15 +191,7 @@ done
 
 # What RED knows now: the built-in records it started from, then what it learned
 # from WHITE's landed punches (move 6, strikeQ), one colon-separated record a line.
-learned="$WORK_DIR/data/learned_attackinfo.txt"
-[ -f "$learned" ] && [ ! -L "$learned" ] || fail "no learned_attackinfo.txt of the game's own"
-built_in=$(unzip -p "$RUN_DIR/data/precomp.bin" attackinfo.txt | tr -d '\r' | sed '/^$/d')
-n_built_in=$(printf '%s' "$built_in" | grep -c . || true)
-[ "$(head -n "$n_built_in" "$learned")" = "$built_in" ] || fail "the built-in records are not kept first"
-new=$(tail -n +$((n_built_in + 1)) "$learned")
-[ -n "$new" ] || fail "RED learned nothing from WHITE's points"
-echo "$new" | grep -qvE '^[01]:-?[0-9]+:[0-9]+:[0-9]+:[0-9]+$' && fail "malformed learned records: $new"
-echo "$new" | grep -qE ':6$' || fail "no strikeQ among the learned records: $new"
+learned_records
 step "RED learned $(echo "$new" | wc -l) records"
 step "done"
 echo "whole_game: 1 passed, 0 failed"

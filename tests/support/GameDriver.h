@@ -53,8 +53,8 @@ inline void clickMenu(Game& game, std::int32_t id) {
 }
 
 // A new game lost at once, on the generated data: past the salutes RED, at its fifth
-// point, punches WHITE from close by; WHITE's score is whiteScore.  Each logic step
-// is an animation step.
+// point, punches WHITE from close by, and "GAME OVER" shows its time; WHITE's score is
+// whiteScore.  Each logic step is an animation step.
 inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     const platform::InputRecord nothing;
     auto steps = [&](int n) {
@@ -71,7 +71,7 @@ inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     red.x = game.match().whiteFighter().x + 30;
     red.facing = 0;
     red.setMove(MoveStrikeA);
-    for (int i = 0; i < 20 && game.state() == Bout; ++i) steps(1);
+    for (int i = 0; i < 20 + Game::kGameOverSteps && game.state() == Bout; ++i) steps(1);
 }
 
 }  // namespace testsupport

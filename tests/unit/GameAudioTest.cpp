@@ -27,6 +27,13 @@ protected:
         testsupport::writeFile("settings.dat", Bytes{0, muteSfx, muteMusic, 0, 0, 0, 0, 0, 50, 0, 0, 0});
         game = std::make_unique<Game>(buffer.get());
     }
+    // Logic steps that are each an animation step at the default period.
+    void boutSteps(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::FakeClock::now += 60;
+            game->update(platform::InputRecord{});
+        }
+    }
     void click(std::int32_t id) {
         MenuItem* item = game->menu().findItem(id);
         ASSERT_NE(item, nullptr);
@@ -124,28 +131,81 @@ TEST_F(GameAudioTest, TitlePlaysZenkoOnceAndTheFadeOutEndsWithTheGong) {
 
 // The bout's sounds are played by name: with rand() at 12 a point sounds the sixth of
 // the seven hit sounds (12 % 7 = 5).
-TEST_F(GameAudioTest, PointsAndMissesSoundByName) {
+TEST_F(GameAudioTest, PointsSoundByName) {
     start();
     platform::setRandSource([] { return 12; });
     game->startBout(true);
-    auto steps = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::FakeClock::now += 60;
-            game->update(platform::InputRecord{});
-        }
-    };
-    steps(40);
+    boutSteps(40);
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
     plays.plays.clear();
-    steps(2);
+    boutSteps(2);
     ASSERT_EQ(game->match().score().of(Side::Red).dots, 1);
     ASSERT_FALSE(plays.plays.empty());
     EXPECT_EQ(plays.plays[0].sample, game->sounds().findSound("Zenko1 hit"));
     platform::setRandSource(nullptr);
+}
+
+TEST_F(GameAudioTest, EveryBoutOpensWithTheShout) {
+    start();
+    for (const bool newGame : {true, false}) {
+        plays.plays.clear();
+        game->startBout(newGame);
+        ASSERT_EQ(plays.plays.size(), 1u);
+        EXPECT_EQ(plays.plays[0].sample, game->sounds().findSound("hoa kinno"));
+        EXPECT_EQ(plays.plays[0].volume, 255);
+    }
+}
+
+// A fighter sounds its fall once, as it reaches the floor: flat on the back or the
+// face "fall1", the collapse from a sweep "fall2".
+TEST_F(GameAudioTest, AFallSoundsAsTheFighterReachesTheFloor) {
+    struct FallCase {
+        const char* name;
+        bool whiteAttacks;
+        std::int32_t attack;
+        const char* sound;
+    };
+    const FallCase cases[] = {
+        {"high punch knocks RED back", true, MoveStrikeQ, "fall1"},
+        {"foot sweep collapses WHITE", false, MoveStrikeZ, "fall2"},
+    };
+    start();
+    for (const FallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->startBout(true);
+        boutSteps(40);
+        Fighter& white = game->match().whiteFighter();
+        Fighter& red = game->match().redFighter();
+        white.x = 300;
+        red.x = c.whiteAttacks ? 330 : 320;
+        game->match().redFighter().comaMode = true;  // RED throws only what the case gives it
+        (c.whiteAttacks ? white : static_cast<Fighter&>(red)).setMove(c.attack);
+        plays.plays.clear();
+        int hitAt = -1;
+        int fallAt = -1;
+        int falls = 0;
+        for (int step = 0; step < 40; ++step) {
+            boutSteps(1);
+            for (std::size_t i = 0; i < plays.plays.size(); ++i) {
+                const SAMPLE* s = plays.plays[i].sample;
+                if (s == game->sounds().findSound("fall1") || s == game->sounds().findSound("fall2")) {
+                    EXPECT_EQ(s, game->sounds().findSound(c.sound));
+                    if (fallAt < 0) fallAt = step;
+                    ++falls;
+                } else if (hitAt < 0) {
+                    hitAt = step;
+                }
+            }
+            plays.plays.clear();
+        }
+        EXPECT_EQ(falls, 1);
+        EXPECT_GE(hitAt, 0);
+        EXPECT_GT(fallAt, hitAt);  // the blow first, the floor later
+    }
 }
 
 TEST_F(GameAudioTest, MutedSoundsKeepTheTitleQuiet) {

@@ -9,6 +9,7 @@
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "resources/AllegroPtr.h"
+#include "scene/Scoreboard.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -37,6 +38,24 @@ protected:
     }
     void animationSteps(int n) {
         for (int i = 0; i < n; ++i) animationStep();
+    }
+    // The logic steps of "GAME OVER", until the game leaves the bout.
+    void playOutTheGameOver() {
+        for (int i = 0; i <= Game::kGameOverSteps && game->state() == Bout; ++i) game->update(input);
+    }
+    // WHITE, past the salutes, lands a high punch on RED from 30 px.
+    void whiteLandsAPoint() {
+        Fighter& white = game->match().whiteFighter();
+        Fighter& red = game->match().redFighter();
+        white.x = 300;
+        red.x = 330;
+        white.setMove(MoveStrikeQ);
+        animationSteps(6);
+    }
+    // The colour at the middle of a board's dot as the last frame drew it.
+    int dotColour(const Scoreboard& board, int dot) const {
+        const int w = board.dotOn->w;
+        return getpixel(buffer.get(), board.x + w * dot + w / 2, board.y + text_height(font) + 7 + board.dotOn->h / 2);
     }
 
     testsupport::ScopedWorkDir dir{true};
@@ -132,13 +151,63 @@ TEST_F(GameBout, RedsSixthPointEndsTheGame) {
     // RED sweeps WHITE from close by for its sixth point.
     // nothing to enter in the table
     game->match().score().set(Side::Red, {0, 5, 0});
+    game->match().redFighter().knowledge->learn(true, 77, 3, MoveStand, MoveStrikeQ);
     white.x = 300;
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
     EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);
-    EXPECT_EQ(game->state(), Demo);
     EXPECT_TRUE(red.saluting);
+    // The game is over: what RED learned in it is in the file while the game still
+    // runs, so a kill from here on loses none of it.
+    const std::vector<unsigned char> saved = testsupport::readFile(AttackKnowledge::kLearnedFile);
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("1:77:3:0:6\n"), std::string::npos) << text;
+    // "GAME OVER" for a moment over the bout, RED's six dots lit, then the demo.
+    EXPECT_EQ(game->state(), Bout);
+    EXPECT_EQ(game->stage().sensei().text, "RED WINS");
+    ASSERT_GT(game->gameOverSteps(), 0);
+    game->draw();
+    save_bmp((testsupport::outputDir() / "game-over-frame.bmp").c_str(), buffer.get(), nullptr);
+    EXPECT_EQ(dotColour(game->match().redBoardView(), 5), dotColour(game->match().redBoardView(), 0));
+    EXPECT_NE(dotColour(game->match().redBoardView(), 5), dotColour(game->match().whiteBoardView(), 5));
+    input.hold({KEY_F1});  // a new game waits for the name entry or the demo
+    playOutTheGameOver();
+    EXPECT_EQ(game->state(), Demo);
+}
+
+// WHITE's sixth point: its six dots lit through the salute, then the next bout opens
+// with both boards at no dots, the score and belts carried on, and is called.
+TEST_F(GameBout, TheNextBoutOpensWithNoDotsOnEitherBoard) {
+    animationSteps(40);
+    game->match().score().set(Side::White, {5000, 5, 0});
+    game->match().score().set(Side::Red, {3000, 4, 0});
+    whiteLandsAPoint();
+    ASSERT_TRUE(game->nextBoutPending());
+    EXPECT_EQ(game->stage().sensei().text, "WHITE WINS: YELLOW BELT");
+    ASSERT_TRUE(game->match().whiteFighter().saluting);
+    game->draw();
+    save_bmp((testsupport::outputDir() / "salute-frame.bmp").c_str(), buffer.get(), nullptr);
+    const Scoreboard& whiteBoard = game->match().whiteBoardView();
+    const Scoreboard& redBoard = game->match().redBoardView();
+    EXPECT_EQ(dotColour(whiteBoard, 5), dotColour(whiteBoard, 0));  // the sixth dot lit
+    const int unlit = dotColour(redBoard, 5);  // RED had four
+    EXPECT_NE(unlit, dotColour(redBoard, 0));
+    const std::int32_t score = game->match().score().of(Side::White).score;
+
+    animationSteps(40);
+    ASSERT_FALSE(game->nextBoutPending());
+    EXPECT_EQ(game->match().score().of(Side::White).dots, 0);
+    EXPECT_EQ(game->match().score().of(Side::Red).dots, 0);
+    EXPECT_EQ(game->match().score().of(Side::White).score, score);
+    EXPECT_EQ(game->match().score().of(Side::Red).score, 3000);
+    EXPECT_EQ(game->match().score().of(Side::White).belt, 1);
+    EXPECT_EQ(game->stage().sensei().text, "BOUT 2");
+    game->draw();
+    for (int dot = 0; dot < 6; ++dot) {
+        EXPECT_EQ(dotColour(whiteBoard, dot), unlit) << "WHITE's dot " << dot;
+        EXPECT_EQ(dotColour(redBoard, dot), unlit) << "RED's dot " << dot;
+    }
 }
 
 TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
@@ -151,6 +220,7 @@ TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
     red.x = 320;
     red.setMove(MoveStrikeZ);
     animationSteps(2);
+    playOutTheGameOver();
     ASSERT_EQ(game->state(), NameEntry);
     EXPECT_TRUE(game->highScores().entryActive);
     EXPECT_EQ(game->highScores().pendingScore, 123456);

@@ -112,6 +112,7 @@ TEST_F(GameStageLife, SenseiTicksOncePerSecondOnlyInDemoAndBout) {
     EXPECT_TRUE(sensei.text.empty());  // gone on the third tick
 }
 
+// A new bout clears the last one's blood and words: the sensei only calls the bout.
 TEST_F(GameStageLife, NewBoutAndDemoClearBloodAndSilenceTheSensei) {
     BloodEffect& blood = game->match().blood();
     Sensei& sensei = game->stage().sensei();
@@ -120,7 +121,7 @@ TEST_F(GameStageLife, NewBoutAndDemoClearBloodAndSilenceTheSensei) {
     sensei.say("POINT RED", 3);
     game->startBout(false);
     EXPECT_TRUE(blood.sprays.empty());
-    EXPECT_TRUE(sensei.text.empty());
+    EXPECT_EQ(sensei.text, "BOUT 1");
 
     blood.spawn(300, 300);
     sensei.say("POINT RED", 3);

@@ -203,7 +203,9 @@ TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
     duel.judge();
     ASSERT_EQ(duel.eventsOf(BoutEvent::BoutWon).size(), 1u);
     EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::White);
-    EXPECT_EQ(duel.score.of(Side::White).dots, 0);
+    EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].value, 5);  // the belt WHITE wears now
+    // The six dots stay lit through the salute.
+    EXPECT_EQ(duel.score.of(Side::White).dots, 6);
     // Each board names the belt its fighter has risen to; the fighters wear black.
     EXPECT_EQ(duel.score.of(Side::White).belt, 5);
     EXPECT_EQ(duel.score.of(Side::Red).belt, 5);
@@ -221,7 +223,7 @@ TEST(EndOfBout, SixthDotForRedEndsTheGame) {
     duel.judge();
     ASSERT_EQ(duel.eventsOf(BoutEvent::BoutWon).size(), 1u);
     EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::Red);
-    EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 6);
     EXPECT_EQ(duel.score.of(Side::Red).belt, 1);
     EXPECT_TRUE(duel.red->saluting);
     EXPECT_EQ(duel.white->belt, 0);
@@ -244,6 +246,21 @@ TEST(EndOfBout, BothReachSixInOneExchange) {
     EXPECT_EQ(duel.score.of(Side::Red).belt, 2);
     EXPECT_TRUE(duel.white->saluting);
     EXPECT_TRUE(duel.red->saluting);
+}
+
+// Once a side has its six dots nothing more is scored, even by an attack that would
+// land, until the next bout opens with both boards at no dots.
+TEST(EndOfBout, ADecidedBoutScoresNoMore) {
+    Facing duel(35);
+    duel.setDots(Side::White, 6);
+    duel.setDots(Side::Red, 4);
+    duel.show(*duel.red, MoveStrikeZ, 1);
+    EXPECT_TRUE(duel.judge().empty());
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 4);
+    duel.score.startBout();
+    EXPECT_EQ(duel.score.of(Side::White).dots, 0);
+    EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
+    EXPECT_EQ(kinds(duel.judge()), (K{BoutEvent::Fall, BoutEvent::Point}));
 }
 
 }  // namespace
