@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "combat/MoveNames.h"
 #include "cpu/CpuOpponent.h"
 #include "platform/Random.h"
 #include "scene/BloodEffect.h"
@@ -24,6 +25,7 @@ const char* const kBoutShout = "hoa kinno";
 
 // How long a point's number rises, in clock milliseconds, and the sensei's lines last.
 constexpr std::int32_t kPopupMs = 3000;
+constexpr std::int32_t kCueMs = 3000;
 constexpr std::int32_t kLineSeconds = 3;
 
 }  // namespace
@@ -34,6 +36,11 @@ std::string BoutEffects::winnerLine(Side winner, std::int32_t belt) {
     if (winner == Side::Red) return "RED WINS";
     // Beyond black the belt stays black.
     return std::string("WHITE WINS: ") + beltName(std::min<std::int32_t>(belt, 4)) + " BELT";
+}
+
+std::string BoutEffects::learnedLine(std::int32_t move) {
+    const std::string name = moveName(move);
+    return "RED LEARNS " + (name.rfind("A ", 0) == 0 ? name : "THE " + name);
 }
 
 void BoutEffects::apply(const std::vector<BoutEvent>& events) {
@@ -83,9 +90,16 @@ void BoutEffects::fall(const BoutEvent& e) {
     if (pieces.goreOn && pieces.goreOn()) pieces.blood.spawn(e.x, e.y);
 }
 
+// An attack RED could not throw from here before is said beside RED as it falls.
 void BoutEffects::learn(const BoutEvent& e) {
     const LandedAttack& a = e.attack;
-    pieces.red.knowledge->learn(a.infront, a.distance, a.defenderCursor, a.defenderMove, a.attackerMove);
+    AttackKnowledge& knowledge = *pieces.red.knowledge;
+    const bool knew = knowledge.knowsAttack(a.infront, a.distance, a.attackerMove);
+    knowledge.learn(a.infront, a.distance, a.defenderCursor, a.defenderMove, a.attackerMove);
+    if (knew) return;
+    const std::string cue = learnedLine(a.attackerMove);
+    const std::int32_t x = std::clamp(pieces.red.drawX() - 40, 2, pieces.red.stageWidth() - 2 - 8 * 26);
+    pieces.popups.add(x, pieces.red.drawY() - 60, kCueMs, cue);
 }
 
 void BoutEffects::play(const char* const* labels, int count) {

@@ -31,6 +31,8 @@ public:
 
     // What the sensei says at a bout's end: "WHITE WINS: YELLOW BELT", "RED WINS".
     static std::string winnerLine(Side winner, std::int32_t belt);
+    // The word beside RED when it learns an attack: "RED LEARNS THE FLYING KICK".
+    static std::string learnedLine(std::int32_t move);
 
 private:
     void point(const BoutEvent& e);

@@ -154,6 +154,7 @@ void Game::animationStep() {
     case IntroFadeIn:
     case TitleFadeOut:
     case NameEntry:
+    case KnowledgeView:
         break;
     }
 }
@@ -183,6 +184,10 @@ void Game::handleInput(const platform::InputRecord& input) {
         return;
     }
     if (input.down(KEY_ESC)) menuBar->toggle();
+    if (current == KnowledgeView) {
+        if (input.down(KEY_SPACE) || input.down(KEY_ENTER)) closeKnowledge();
+        return;
+    }
     if (pausedNow) return;
     if (current == NameEntry) {
         // The ENTER of ALT+ENTER switches the display; it never enters the name.
@@ -325,6 +330,19 @@ void Game::endGame() {
         enter(Demo);
     }
 }
+
+void Game::showKnowledge() {
+    if (current != Demo && current != Bout && current != NameEntry) return;
+    if (!knowledgePage) {
+        std::vector<std::string> builtIn;
+        AssetLoader::readLinesFrom(AttackKnowledge::kBuiltInArchive, AttackKnowledge::kBuiltInEntry, builtIn);
+        knowledgePage = std::make_unique<KnowledgePage>(builtIn);
+    }
+    beforeKnowledge = current;
+    enter(KnowledgeView);
+}
+
+void Game::closeKnowledge() { enter(beforeKnowledge); }
 
 void Game::loadSounds() {
     loader->openArchive("data\\sfx.bin");

@@ -13,6 +13,7 @@
 
 #include "draw/DirtyTiles.h"
 #include "app/GameState.h"
+#include "app/KnowledgePage.h"
 #include "app/Match.h"
 #include "draw/ScreenPresenter.h"
 #include "app/Settings.h"
@@ -108,6 +109,10 @@ private:
     void pause();
     void resume(const platform::InputRecord& input);
     void drawPausedSign();
+    // The page of what RED knows, over the demo, a bout or the name entry, which go on
+    // where they were when it is closed.
+    void showKnowledge();
+    void closeKnowledge();
 
     void animationStep();
     void judge(const Verdict& verdict);
@@ -117,6 +122,7 @@ private:
     void drawDemoFrame();
     void drawBoutFrame();
     void drawNameEntryFrame();
+    void drawKnowledgeFrame();
     void drawMenuAndPointer();
     // The frame to the screen.
     void finishFrame();
@@ -149,8 +155,10 @@ private:
     std::unique_ptr<MenuBar> menuBar;             // opened with ESC, worked with the mouse
     std::unique_ptr<SoundBank> sounds_;           // the effects, played by label or index
     std::unique_ptr<platform::SaveOnAbruptEnd> abruptEndSave;  // saveProgress when the run ends abruptly
+    std::unique_ptr<KnowledgePage> knowledgePage;  // made when first shown
 
     GameState current = IntroFadeIn;
+    GameState beforeKnowledge = Demo;  // where closing the knowledge page goes back to
     bool isRunning = true;           // false after "Quit": the main loop ends
     bool redrawPending = false;      // a step ran since the last frame
     bool nextBoutDue = false;        // WHITE won: the next bout starts once its salute is over

@@ -42,6 +42,9 @@ void Game::draw() {
     case NameEntry:
         drawNameEntryFrame();
         break;
+    case KnowledgeView:
+        drawKnowledgeFrame();
+        break;
     }
     finishFrame();
 }
@@ -110,6 +113,13 @@ void Game::drawPausedSign() {
     const int hintX = (backBuffer->w - hintW) / 2;
     rectfill(backBuffer, hintX - 6, hintY - 3, hintX + hintW + 5, hintY + h + 1, makecol(0, 0, 0));
     textout_ex(backBuffer, f, kPausedHint, hintX, hintY, makecol(255, 255, 0), -1);
+}
+
+void Game::drawKnowledgeFrame() {
+    stage_->drawLayers();
+    stage_->drawSensei();
+    knowledgePage->draw(backBuffer, fixedsys(), *match_->redFighter().knowledge);
+    drawMenuAndPointer();
 }
 
 void Game::drawNameEntryFrame() {

@@ -14,6 +14,7 @@ void Game::buildMenu() {
     menuBar->addIcon("gfx\\menuicons\\exit.bmp");
 
     MenuItem* file = menuBar->addMenu("File", FileMenu, false, 0);
+    file->addItem("What RED Knows", Knowledge, false, 0, -1);
     file->addItem("Quit", Quit, false, 0, kExitIcon);
     MenuItem* config = menuBar->addMenu("Config", ConfigMenu, false, 0);
     config->addItem("Mute SFX", MuteSfx, true, 0, -1);
@@ -87,6 +88,9 @@ void Game::runMenuCommand(const MenuItem& item) {
         break;
     case Controls:
         showControls(true);
+        break;
+    case Knowledge:
+        showKnowledge();
         break;
     default:
         break;

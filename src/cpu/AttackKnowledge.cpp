@@ -150,6 +150,17 @@ bool AttackKnowledge::contains(bool infront, std::int32_t distance, std::int32_t
     return known.contains(stored, AttackInfo{infront, distance, defenderCursor, defenderMove, attackerMove});
 }
 
+bool AttackKnowledge::knowsAttack(bool infront, std::int32_t distance, std::int32_t attackerMove) const {
+    std::vector<DistanceIndex::Run> near;
+    byDistance.collect(infront, std::int64_t{distance} - kDistanceSlack, std::int64_t{distance} + kDistanceSlack, near);
+    for (const DistanceIndex::Run& run : near) {
+        for (const std::uint32_t* at = run.begin; at != run.end; ++at) {
+            if (stored[*at].attackerMove == attackerMove) return true;
+        }
+    }
+    return false;
+}
+
 bool AttackKnowledge::learn(bool infront, std::int32_t distance, std::int32_t defenderCursor,
                             std::int32_t defenderMove, std::int32_t attackerMove) {
     const AttackInfo r{infront, distance, defenderCursor, defenderMove, attackerMove};

@@ -45,6 +45,9 @@ public:
     // the same time however many records are known.
     bool learn(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
                std::int32_t attackerMove);
+    // Whether a record of this attack matches the distance (within kDistanceSlack) and
+    // the side: whether RED could choose it there.
+    bool knowsAttack(bool infront, std::int32_t distance, std::int32_t attackerMove) const;
     bool contains(bool infront, std::int32_t distance, std::int32_t defenderCursor, std::int32_t defenderMove,
                   std::int32_t attackerMove) const;
 

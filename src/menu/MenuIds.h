@@ -20,6 +20,7 @@ enum Id : std::int32_t {
     FullScreen = 11,
     HelpMenu = 12,
     Controls = 13,
+    Knowledge = 14,
 };
 
 constexpr std::int32_t kSpeedGroup = 1;

@@ -6,10 +6,12 @@
 #include <allegro.h>
 
 #include "app/Game.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "resources/AllegroPtr.h"
 #include "scene/Scoreboard.h"
+#include "support/GameDriver.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -208,6 +210,74 @@ TEST_F(GameBout, TheNextBoutOpensWithNoDotsOnEitherBoard) {
         EXPECT_EQ(dotColour(whiteBoard, dot), unlit) << "WHITE's dot " << dot;
         EXPECT_EQ(dotColour(redBoard, dot), unlit) << "RED's dot " << dot;
     }
+}
+
+// A word beside RED when WHITE's attack is one RED could not throw from there before:
+// not for an attack it knew from about that distance and side.
+TEST_F(GameBout, RedSaysWhenItLearnsANewAttack) {
+    // RED, knowing the records given, stands still and takes WHITE's high punch; the
+    // learned record's distance and the cues beside RED.
+    game->match().redFighter().comaMode = true;  // RED stands where it is put
+    auto landWith = [&](const std::vector<AttackInfo>& known) {
+        game->startBout(true);
+        animationSteps(40);
+        AttackKnowledge& knowledge = *game->match().redFighter().knowledge;
+        knowledge.clear();
+        for (const AttackInfo& r : known) knowledge.learn(r.infront, r.distance, r.defenderCursor, r.defenderMove, r.attackerMove);
+        whiteLandsAPoint();
+        EXPECT_EQ(game->match().score().of(Side::White).dots, 1);
+        EXPECT_EQ(knowledge.records().size(), known.size() + 1);
+        int cues = 0;
+        for (const auto& popup : game->match().popups().popups) cues += popup->text == "RED LEARNS THE HIGH PUNCH";
+        return std::pair{knowledge.records().back().distance, cues};
+    };
+    const auto [at, firstCues] = landWith({});
+    EXPECT_EQ(firstCues, 1);  // knowing nothing
+    animationSteps(3);
+    game->draw();
+    save_bmp((testsupport::outputDir() / "learning-cue-frame.bmp").c_str(), buffer.get(), nullptr);
+
+    struct CueCase {
+        const char* name;
+        AttackInfo known;  // its distance counted from where the punch lands
+        int cues;
+    };
+    const CueCase cases[] = {
+        {"knowing it from about there", {true, 5, 1, MoveStand, MoveStrikeQ}, 0},
+        {"knowing it from behind only", {false, 0, 1, MoveStand, MoveStrikeQ}, 1},
+        {"knowing it from further away", {true, 20, 1, MoveStand, MoveStrikeQ}, 1},
+        {"knowing another attack from there", {true, 0, 1, MoveStand, MoveStrikeA}, 1},
+    };
+    for (const CueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttackInfo known = c.known;
+        known.distance += at;
+        EXPECT_EQ(landWith({known}).second, c.cues);
+    }
+}
+
+// The page from the menu shows, over the bout, the high punch just taught in the
+// taught colour; closing it goes back to the bout.
+TEST_F(GameBout, KnowledgePageShowsWhatWasJustTaught) {
+    auto taughtInk = [&] {
+        int n = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x) n += getpixel(buffer.get(), x, y) == makecol(255, 210, 60);
+        return n;
+    };
+    animationSteps(40);
+    testsupport::clickMenu(*game, menuid::Knowledge);
+    ASSERT_EQ(game->state(), KnowledgeView);
+    game->draw();
+    const int before = taughtInk();  // the legend's
+    game->update(platform::InputRecord{}.hold({KEY_SPACE}));
+    ASSERT_EQ(game->state(), Bout);
+    game->match().redFighter().comaMode = true;
+    whiteLandsAPoint();
+    testsupport::clickMenu(*game, menuid::Knowledge);
+    game->draw();
+    save_bmp((testsupport::outputDir() / "knowledge-frame.bmp").c_str(), buffer.get(), nullptr);
+    EXPECT_GT(taughtInk(), before);
 }
 
 TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {

@@ -152,3 +152,42 @@ TEST_F(GameMenuTest, APointerClickInTheRecordChoosesAnEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// "What RED Knows" opens the page over the demo, a bout or the name entry; SPACE or
+// ENTER closes it, and what was going on goes on where it was.
+TEST_F(GameMenuTest, KnowledgePageOpensAndGivesBackWhatWasShown) {
+    start();
+    testsupport::showDemo(*game);
+    struct Case {
+        const char* name;
+        bool inBout;
+        int closeKey;
+    };
+    for (const Case c : {Case{"demo, SPACE", false, KEY_SPACE}, Case{"bout, ENTER", true, KEY_ENTER}}) {
+        SCOPED_TRACE(c.name);
+        if (c.inBout) game->startBout(true);
+        const GameState before = game->state();
+        const std::int32_t whiteX = game->match().whiteFighter().x;
+        click(menuid::Knowledge);
+        ASSERT_EQ(game->state(), KnowledgeView);
+        for (int i = 0; i < 10; ++i) {
+            platform::FakeClock::now += 60;
+            game->update(platform::InputRecord{});
+        }
+        game->draw();
+        EXPECT_EQ(game->state(), KnowledgeView);
+        EXPECT_EQ(game->match().whiteFighter().x, whiteX);  // nothing moves meanwhile
+        game->update(platform::InputRecord{}.hold({c.closeKey}));
+        EXPECT_EQ(game->state(), before);
+    }
+}
+
+TEST_F(GameMenuTest, KnowledgePageWaitsForTheTitleToEnd) {
+    start();
+    click(menuid::Knowledge);
+    EXPECT_EQ(game->state(), IntroFadeIn);
+}
+
+}  // namespace
