@@ -303,10 +303,7 @@ TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     // A point for WHITE, and the frame a few steps into RED's fall, kept for review.
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
-    white.x = 300;
-    red.x = 330;
-    white.setMove(MoveStrikeQ);
-    animationSteps(6);
+    whiteLandsAPoint();
     ASSERT_EQ(game->match().score().of(Side::White).dots, 1);
     game->draw();
     save_bmp((testsupport::outputDir() / "bout-frame.bmp").c_str(), buffer.get(), nullptr);
