@@ -8,26 +8,27 @@
 
 namespace {
 
+constexpr KeyMap::Action kNone = KeyMap::kActions;
 const std::array<ControlLine, 13> kMoveLines{{
-    {"LEFT/RIGHT", "TURN, WALK", MoveWalk},
-    {"UP", "HOP", MoveHop},
-    {"DOWN", "LOW PUNCH", MoveStrikeDown},
-    {"A", "STRAIGHT PUNCH", MoveStrikeA},
-    {"Q", "HIGH PUNCH", MoveStrikeQ},
-    {"W", "ROUNDHOUSE KICK", MoveStrikeW},
-    {"UP+W", "FLYING KICK", MoveFlyingStrike},
-    {"S", "SWEEPING KICK", MoveStrikeS},
-    {"UP+S", "JUMPING KICK", MoveJumpStrike},
-    {"X", "FRONT KICK", MoveStrikeX},
-    {"Z", "FOOT SWEEP", MoveStrikeZ},
-    {"C", "TURNING KICK", MoveTurnStrike},
-    {"D", "BACK LEAP", MoveBackLeap},
+    {KeyMap::Left, KeyMap::Right, '/', "TURN, WALK", MoveWalk},
+    {KeyMap::Up, kNone, 0, "HOP", MoveHop},
+    {KeyMap::Down, kNone, 0, "LOW PUNCH", MoveStrikeDown},
+    {KeyMap::StraightPunch, kNone, 0, "STRAIGHT PUNCH", MoveStrikeA},
+    {KeyMap::HighPunch, kNone, 0, "HIGH PUNCH", MoveStrikeQ},
+    {KeyMap::Roundhouse, kNone, 0, "ROUNDHOUSE KICK", MoveStrikeW},
+    {KeyMap::Up, KeyMap::Roundhouse, '+', "FLYING KICK", MoveFlyingStrike},
+    {KeyMap::SweepingKick, kNone, 0, "SWEEPING KICK", MoveStrikeS},
+    {KeyMap::Up, KeyMap::SweepingKick, '+', "JUMPING KICK", MoveJumpStrike},
+    {KeyMap::FrontKick, kNone, 0, "FRONT KICK", MoveStrikeX},
+    {KeyMap::FootSweep, kNone, 0, "FOOT SWEEP", MoveStrikeZ},
+    {KeyMap::TurningKick, kNone, 0, "TURNING KICK", MoveTurnStrike},
+    {KeyMap::BackLeap, kNone, 0, "BACK LEAP", MoveBackLeap},
 }};
 
 const char* const kTitle = "CONTROLS";
 const char* const kGameKeys1 = "F1 NEW GAME   P PAUSE   ESC MENU   SPACE SKIP THE TITLE";
 const char* const kGameKeys2 = "ALT+ENTER FULL SCREEN   1 TO 5 BELT COLOUR";
-const char* const kBack = "PRESS F2 OR ESC TO GO BACK";
+const char* const kBack = "F2 OR ESC GO BACK, F3 CHANGES THE KEYS, F4 THE DEFAULT KEYS";
 
 constexpr int kColumns = 3;
 constexpr int kCellW = 206;
@@ -70,12 +71,21 @@ void drawPicture(BITMAP* target, const Fighter& white, std::int32_t move, int x,
 
 std::span<const ControlLine> ControlsPage::moveLines() { return kMoveLines; }
 
+std::string ControlsPage::keysOf(const ControlLine& line, const KeyMap& keys) {
+    // A key not given yet (while the player gives them) shows as a dash.
+    auto name = [&](KeyMap::Action a) { return keys.key(a) ? KeyMap::keyName(keys.key(a)) : std::string("-"); };
+    std::string text = name(line.first);
+    if (line.second != kNone) text += line.joiner + name(line.second);
+    return text;
+}
+
 ControlsPage::Cell ControlsPage::cellOf(std::size_t line) {
     const int column = static_cast<int>(line) % kColumns, row = static_cast<int>(line) / kColumns;
     return {kLeft + column * kCellW, kTop + row * kCellH, kCellW - 6, kCellH - 4};
 }
 
-void ControlsPage::draw(BITMAP* target, FONT* font, const Fighter& white) {
+void ControlsPage::draw(BITMAP* target, FONT* font, const Fighter& white, const KeyMap& keys,
+                        const std::string& word, bool changing) {
     const int yellow = makecol(255, 255, 0), light = makecol(230, 230, 230);
     const int panel = makecol(40, 40, 56), edge = makecol(110, 110, 140);
     clear_to_color(target, makecol(16, 16, 24));
@@ -89,11 +99,16 @@ void ControlsPage::draw(BITMAP* target, FONT* font, const Fighter& white) {
         drawPicture(target, white, line.move, c.x + 2, c.y);
         const int textX = c.x + kPictureBox + 8;
         const int textY = c.y + c.h / 2 - lineH;
-        textout_ex(target, font, line.keys, textX, textY, yellow, -1);
+        textout_ex(target, font, keysOf(line, keys).c_str(), textX, textY, yellow, -1);
         textout_ex(target, font, line.action, textX, textY + lineH, light, -1);
     }
     const int bottom = kTop + 5 * kCellH + 4;
+    if (changing) {
+        textout_centre_ex(target, font, word.c_str(), target->w / 2, bottom + lineH, yellow, -1);
+        return;
+    }
     textout_centre_ex(target, font, kGameKeys1, target->w / 2, bottom, light, -1);
-    textout_centre_ex(target, font, kGameKeys2, target->w / 2, bottom + lineH, light, -1);
+    textout_centre_ex(target, font, word.empty() ? kGameKeys2 : word.c_str(), target->w / 2, bottom + lineH,
+                      word.empty() ? light : yellow, -1);
     textout_centre_ex(target, font, kBack, target->w / 2, bottom + 2 * lineH + 2, yellow, -1);
 }

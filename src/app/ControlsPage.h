@@ -6,13 +6,18 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+
+#include "app/KeyMap.h"
 
 class Fighter;
 
 struct ControlLine {
-    const char* keys;    // as the player presses them: "UP+S"
-    const char* action;  // what it does: "JUMPING KICK"
-    std::int32_t move;   // the move it starts, whose picture is shown
+    KeyMap::Action first;   // the key pressed, or the first of two
+    KeyMap::Action second;  // the second key of a pair; kActions for none
+    char joiner;            // between the two: '/' either, '+' both
+    const char* action;     // what it does: "JUMPING KICK"
+    std::int32_t move;      // the move it starts, whose picture is shown
 };
 
 class ControlsPage {
@@ -25,7 +30,13 @@ public:
     };
     static Cell cellOf(std::size_t line);
 
-    // The page into target; the pictures out of white's moves (a move without
-    // pictures shows its words alone).
-    static void draw(BITMAP* target, FONT* font, const Fighter& white);
+    // The keys of a line as the map has them: "UP+S".
+    static std::string keysOf(const ControlLine& line, const KeyMap& keys);
+
+    // The page into target with the keys of the map; the pictures out of white's
+    // moves (a move without pictures shows its words alone).  word, when not empty,
+    // is said under the keys; while keys are being given (changing) it is all the
+    // page says there.
+    static void draw(BITMAP* target, FONT* font, const Fighter& white, const KeyMap& keys,
+                     const std::string& word = {}, bool changing = false);
 };

@@ -37,6 +37,7 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
 
     stage_ = std::make_unique<Stage>(backBuffer, fixedsys(), loader.get(), *drawnTiles_);
     settings_ = std::make_unique<Settings>();
+    keyMap.load();
     periodMs = settings_->animationPeriodMs;
     highScores_ = std::make_unique<HighScoreTable>(backBuffer, fixedsys(), loader.get());
     // The sound bank comes later than the referee, hence the check.
@@ -53,6 +54,7 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
     titles_ = std::make_unique<TitleScreens>(loader.get());
     buildMenu();
     loadSounds();
+    if (presenter) pad_ = std::make_unique<platform::Gamepad>();
 
     // Done with the archives; the display in the stored mode.
     loader->closeArchive();
@@ -92,10 +94,20 @@ void Game::saveProgress() {
 
 void Game::update() {
     const bool typing = current == NameEntry && highScores_->entryActive;
-    update(platform::readInput(typing, presenter ? presenter->placement() : platform::PicturePlacement{}));
+    platform::InputRecord input = platform::readInput(typing, presenter ? presenter->placement() : platform::PicturePlacement{});
+    if (pad_) platform::applyPad(pad_->read(), platform::defaultPadMap(), input);
+    update(input);
 }
 
-void Game::update(const platform::InputRecord& input) {
+void Game::takePadStart(platform::InputRecord& input) {
+    const bool pressedNow = input.padStart && !padStartDown;
+    padStartDown = input.padStart;
+    if (pressedNow) input.hold({current == Bout ? KEY_P : KEY_F1});
+}
+
+void Game::update(const platform::InputRecord& given) {
+    platform::InputRecord input = given;
+    takePadStart(input);
     pointer = input.pointer;
     pressedKeys = input.held & ~lastHeld;
     lastHeld = input.held;
@@ -215,7 +227,7 @@ void Game::handleInput(const platform::InputRecord& input) {
         heldAtResume &= input.held;
         platform::InputRecord keys = input;
         keys.held &= ~heldAtResume;
-        match_->readPlayerKeys(keys);
+        match_->readPlayerKeys(keyMap.translate(keys));
     }
 }
 
@@ -228,15 +240,54 @@ void Game::takePauseKeys(const platform::InputRecord& input) {
     }
 }
 
-// On the controls page only ALT+ENTER works, and F2 or ESC go back.
+// On the controls page only ALT+ENTER works, F3 and F4 change the keys, and F2 or
+// ESC go back.
 void Game::controlsStep(const platform::InputRecord& input) {
     handleDisplayKey(input);
-    if (pressed(KEY_F2) || pressed(KEY_ESC)) showControls(false);
+    if (askedAction >= 0) {
+        keyChangeStep();
+    } else if (pressed(KEY_F3)) {
+        newKeys.clear();
+        askedAction = 0;
+        keysWord.clear();
+    } else if (pressed(KEY_F4)) {
+        keyMap.reset();
+        keysWord = keyMap.save() ? "THE DEFAULT KEYS ARE BACK" : "THE KEYS COULD NOT BE SAVED";
+    } else if (pressed(KEY_F2) || pressed(KEY_ESC)) {
+        showControls(false);
+    }
+}
+
+// A key refused (the game's own, or given to an action already) is said, and the
+// same action is asked again; ESC leaves the keys as they were.
+void Game::keyChangeStep() {
+    if (pressed(KEY_ESC)) {
+        askedAction = -1;
+        keysWord = "THE KEYS ARE AS THEY WERE";
+        return;
+    }
+    for (int k = 1; k < KEY_MAX; ++k) {
+        if (!pressed(k)) continue;
+        if (!newKeys.assign(static_cast<KeyMap::Action>(askedAction), k, keysWord)) return;
+        keysWord.clear();
+        if (++askedAction == KeyMap::kActions) {
+            askedAction = -1;
+            keyMap = newKeys;
+            keysWord = keyMap.save() ? "THE NEW KEYS ARE KEPT" : "THE KEYS COULD NOT BE SAVED";
+        }
+        return;
+    }
+}
+
+std::string Game::keyChangePrompt() const {
+    const std::string ask = std::string("PRESS THE KEY FOR ") + KeyMap::screenName(static_cast<KeyMap::Action>(askedAction));
+    return keysWord.empty() ? ask + " (ESC STOPS)" : keysWord + ": " + ask;
 }
 
 void Game::showControls(bool on) {
     if (on == controlsOn) return;
     controlsOn = on;
+    keysWord.clear();
     if (on) {
         if (current == Bout && !pausedNow) pause();
         menuBar->open = false;

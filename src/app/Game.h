@@ -10,10 +10,12 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "draw/DirtyTiles.h"
 #include "app/GameState.h"
 #include "app/KnowledgePage.h"
+#include "app/KeyMap.h"
 #include "app/Match.h"
 #include "draw/ScreenPresenter.h"
 #include "app/Settings.h"
@@ -23,6 +25,7 @@
 #include "audio/SoundBank.h"
 #include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/RunEnd.h"
 #include "resources/AllegroPtr.h"
@@ -75,6 +78,10 @@ public:
     // RED has won: "GAME OVER" shows over the bout for these many more logic steps.
     std::int32_t gameOverSteps() const { return gameOverLeft; }
     static constexpr std::int32_t kGameOverSteps = 150;  // 2.5 s
+    // The player's own keys (F3 on the controls page gives them anew, F4 the defaults).
+    const KeyMap& keys() const { return keyMap; }
+    bool changingKeys() const { return askedAction >= 0; }
+    const std::string& controlsWord() const { return keysWord; }
     std::uint32_t animationPeriodMs() const { return periodMs; }
 
     // The parts and pieces, for what looks at or drives one of them (the benchmarks,
@@ -102,7 +109,12 @@ private:
 
     // P pauses or resumes a bout; the window losing the focus pauses it.
     void takePauseKeys(const platform::InputRecord& input);
+    // The pad's start, as it goes down: P in a bout, F1 elsewhere.
+    void takePadStart(platform::InputRecord& input);
     void controlsStep(const platform::InputRecord& input);
+    // One step of giving the keys anew: the first key pressed goes to the action asked.
+    void keyChangeStep();
+    std::string keyChangePrompt() const;
     void handleDisplayKey(const platform::InputRecord& input);
     // Whether the key went down at this step.
     bool pressed(int scancode) const { return scancode >= 0 && scancode < KEY_MAX && pressedKeys[static_cast<std::size_t>(scancode)]; }
@@ -156,6 +168,7 @@ private:
     std::unique_ptr<SoundBank> sounds_;           // the effects, played by label or index
     std::unique_ptr<platform::SaveOnAbruptEnd> abruptEndSave;  // saveProgress when the run ends abruptly
     std::unique_ptr<KnowledgePage> knowledgePage;  // made when first shown
+    std::unique_ptr<platform::Gamepad> pad_;      // with a display only: tests fill the record themselves
 
     GameState current = IntroFadeIn;
     GameState beforeKnowledge = Demo;  // where closing the knowledge page goes back to
@@ -173,6 +186,11 @@ private:
     bool controlsOn = false;
     std::bitset<KEY_MAX> lastHeld;        // the keys held at the last step
     std::bitset<KEY_MAX> pressedKeys;     // the keys that went down at this step
+    bool padStartDown = false;            // the pad's start as the last step saw it
+    KeyMap keyMap;                        // the player's keys, from controls.dat
+    KeyMap newKeys;                       // the keys given so far while they change
+    int askedAction = -1;                 // the action whose key is asked for; -1 none
+    std::string keysWord;                 // what the controls page says of the keys
     std::uint32_t pausedAtTick = 0;       // GetTickCount when the pause began
     long pausedAtClock = 0;               // clockMs when the pause began
     std::bitset<KEY_MAX> heldAtResume;    // keys held as the bout went on: not WHITE's until let go

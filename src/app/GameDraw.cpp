@@ -16,7 +16,11 @@ constexpr int kSignScale = 4;  // a sign's pixels, each a 4 x 4 block
 
 void Game::draw() {
     if (controlsOn) {
-        ControlsPage::draw(backBuffer, fixedsys(), match_->whiteFighter());
+        if (askedAction >= 0) {
+            ControlsPage::draw(backBuffer, fixedsys(), match_->whiteFighter(), newKeys, keyChangePrompt(), true);
+        } else {
+            ControlsPage::draw(backBuffer, fixedsys(), match_->whiteFighter(), keyMap, keysWord);
+        }
         drawnTiles_->markAll();  // its pictures are scaled, around the tracked table
         finishFrame();
         return;

@@ -17,6 +17,7 @@ struct InputRecord {
     int typed = 0;              // readkey's value (scancode << 8 | character), 0 for none
     PointerState pointer;  // in the game picture's pixels
     bool focusLost = false;     // the window lost the keyboard focus (or was minimised) since the last step
+    bool padStart = false;      // the gamepad's start button is down: F1, or P in a bout
 
     bool down(int scancode) const { return scancode >= 0 && scancode < KEY_MAX && held[static_cast<std::size_t>(scancode)]; }
     // The record with these keys held as well.

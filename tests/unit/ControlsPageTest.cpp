@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "FighterFixture.h"
@@ -64,7 +65,7 @@ protected:
 TEST_F(ControlsPageDrawing, EachMoveHasItsPictureAndItsKeysInItsCell) {
     // The punch shows no picture; its words stay.
     white->sequences[MoveStrikeA]->clearFrames();
-    ControlsPage::draw(page.get(), font, *white);
+    ControlsPage::draw(page.get(), font, *white, KeyMap{});
     const int panel = getpixel(page.get(), ControlsPage::cellOf(0).x + 1, ControlsPage::cellOf(0).y + 1);
     const auto lines = ControlsPage::moveLines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -165,6 +166,53 @@ TEST_F(GameControls, ThePageIsDrawnAtTheGamesSize) {
         }
     EXPECT_GT(topYellow, 20);
     EXPECT_GT(bottomYellow, 50);
+}
+
+TEST_F(GameControls, KeysGivenOnThePageAreKeptAndUsed) {
+    testsupport::showDemo(*game);
+    press(KEY_F2);
+    press(KEY_F3);
+    ASSERT_TRUE(game->changingKeys());
+    // AZERTY: the straight punch on Q, the high punch on A; a second Q is refused.
+    const int given[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_Q, KEY_Q, KEY_P, KEY_A, KEY_Z,
+                         KEY_S, KEY_X, KEY_W, KEY_C, KEY_D};
+    for (const int k : given) press(k);
+    EXPECT_FALSE(game->changingKeys());
+    EXPECT_EQ(game->controlsWord(), "THE NEW KEYS ARE KEPT");
+    EXPECT_EQ(game->keys().key(KeyMap::StraightPunch), KEY_Q);
+    EXPECT_EQ(game->keys().key(KeyMap::HighPunch), KEY_A);
+    EXPECT_EQ(game->keys().key(KeyMap::FootSweep), KEY_W);
+    KeyMap saved;
+    saved.load();
+    EXPECT_EQ(saved.key(KeyMap::HighPunch), KEY_A);
+
+    // In a bout Q now throws the straight punch.
+    press(KEY_F2);
+    press(KEY_F1);
+    ASSERT_EQ(game->state(), Bout);
+    for (int i = 0; i < 200; ++i) step({});
+    step(InputRecord{}.hold({KEY_Q}));
+    EXPECT_EQ(game->match().whiteFighter().move, MoveStrikeA);
+}
+
+TEST_F(GameControls, ARefusedKeyIsSaidAndEscLeavesTheKeysAsTheyWere) {
+    testsupport::showDemo(*game);
+    press(KEY_F2);
+    press(KEY_F3);
+    press(KEY_K);
+    press(KEY_K);  // the right arrow on the left's key
+    EXPECT_EQ(game->controlsWord(), "K IS TAKEN BY LEFT");
+    press(KEY_P);
+    EXPECT_EQ(game->controlsWord(), "P IS THE GAME'S OWN KEY");
+    game->draw();  // the page says it
+    press(KEY_ESC);
+    EXPECT_FALSE(game->changingKeys());
+    EXPECT_TRUE(game->controlsShown());
+    EXPECT_TRUE(game->keys().isDefault());
+    EXPECT_FALSE(std::filesystem::exists(KeyMap::kFileName));
+    // F4 gives the defaults back after a change.
+    press(KEY_F4);
+    EXPECT_EQ(game->controlsWord(), "THE DEFAULT KEYS ARE BACK");
 }
 
 }  // namespace

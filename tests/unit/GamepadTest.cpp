@@ -1,0 +1,107 @@
+// The gamepad's part of the input record: what each stick, d-pad and button of the
+// default map holds, and what start does in the game.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/Gamepad.h"
+#include "platform/Message.h"
+#include "platform/Tick.h"
+#include "support/GameDriver.h"
+#include "support/TestDir.h"
+
+namespace {
+
+using platform::InputRecord;
+using platform::PadState;
+
+PadState pad(std::initializer_list<int> buttons, bool l = false, bool r = false, bool u = false, bool d = false) {
+    PadState p;
+    p.present = true;
+    p.left = l, p.right = r, p.up = u, p.down = d;
+    for (const int b : buttons) p.buttons.set(static_cast<std::size_t>(b));
+    return p;
+}
+
+struct PadCase {
+    const char* name;
+    PadState state;
+    std::vector<int> keys;  // held afterwards
+    bool start;
+};
+
+class PadMapping : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(PadMapping, HoldsTheKeysOfTheDefaultMap) {
+    const PadCase& c = GetParam();
+    InputRecord in;
+    platform::applyPad(c.state, platform::defaultPadMap(), in);
+    InputRecord expected;
+    for (const int k : c.keys) expected.hold({k});
+    EXPECT_EQ(in.held, expected.held);
+    EXPECT_EQ(in.padStart, c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pads, PadMapping,
+    ::testing::Values(PadCase{"Nothing", pad({}), {}, false},
+                      PadCase{"Arrows", pad({}, true, false, true, false), {KEY_LEFT, KEY_UP}, false},
+                      PadCase{"RightAndDown", pad({}, false, true, false, true), {KEY_RIGHT, KEY_DOWN}, false},
+                      PadCase{"Attacks", pad({0, 1, 2, 3, 4, 5, 6, 9}), {KEY_A, KEY_X, KEY_Q, KEY_W, KEY_S, KEY_Z, KEY_C, KEY_D}, false},
+                      PadCase{"UpAndY", pad({3}, false, false, true), {KEY_UP, KEY_W}, false},
+                      PadCase{"Start", pad({7}), {}, true},
+                      PadCase{"UnmappedButtons", pad({8, 10, 31}), {}, false},
+                      PadCase{"PulledOut", PadState{false, true, true, true, true, std::bitset<32>(0xFF)}, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PadMapping, AddsToTheKeysHeld) {
+    InputRecord in;
+    in.hold({KEY_Q});
+    platform::applyPad(pad({0}), platform::defaultPadMap(), in);
+    EXPECT_TRUE(in.down(KEY_Q));
+    EXPECT_TRUE(in.down(KEY_A));
+}
+
+class PadStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::FakeClock::now = 100000;
+        platform::FakeClock::install();
+        game = std::make_unique<Game>(buffer.get());
+    }
+    void TearDown() override {
+        game.reset();
+        platform::FakeClock::uninstall();
+    }
+    void step(bool start) {
+        platform::FakeClock::now += 17;
+        InputRecord in;
+        in.padStart = start;
+        game->update(in);
+    }
+    testsupport::ScopedWorkDir dir{true};
+    platform::MessageRecorder messages;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(PadStart, StartsAGameFromTheDemoAndPausesTheBoutOncePerPress) {
+    testsupport::showDemo(*game);
+    ASSERT_EQ(game->state(), Demo);
+    step(true);
+    EXPECT_EQ(game->state(), Bout);
+    // Still held: no pause, no new game.
+    for (int i = 0; i < 10; ++i) step(true);
+    EXPECT_FALSE(game->paused());
+    step(false);
+    step(true);
+    EXPECT_TRUE(game->paused());
+    for (int i = 0; i < 10; ++i) step(true);
+    EXPECT_TRUE(game->paused());
+    step(false);
+    step(true);
+    EXPECT_FALSE(game->paused());
+}
+
+}  // namespace
