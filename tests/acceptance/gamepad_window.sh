@@ -7,7 +7,16 @@
 # pad out with the d-pad held stops the walk instead of leaving it stuck.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
-trap 'exec 7>&- 2>/dev/null; cleanup_game; rm -rf "${PAD_DIR:-}"' EXIT
+# On a failure the game's own words are shown: what ended it is in them.
+on_exit() {
+  local status=$?
+  exec 7>&- 2>/dev/null
+  [ "$status" -ne 0 ] && [ -n "${WORK_DIR:-}" ] && tail -n 20 "$WORK_DIR/stderr.txt" "$WORK_DIR/stdout.txt" 2>/dev/null
+  cleanup_game
+  rm -rf "${PAD_DIR:-}"
+  return 0
+}
+trap on_exit EXIT
 
 PAD_DIR=$(mktemp -d /tmp/kazeru-pad-XXXXXX)
 cc -shared -fPIC -O1 -o "$PAD_DIR/fake_js0.so" "$(dirname "$0")/../tools/fake_js0.c" -ldl || fail "cannot build the stand-in"
