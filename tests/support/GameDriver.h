@@ -4,10 +4,14 @@
 // fade-out's frames.  The clock is the test's (platform::FakeClock).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/Game.h"
 #include "combat/Fighter.h"
 #include "platform/Input.h"
+#include "platform/Message.h"
 #include "platform/Tick.h"
+#include "support/TestDir.h"
 
 namespace testsupport {
 
@@ -73,5 +77,34 @@ inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     red.setMove(MoveStrikeA);
     for (int i = 0; i < 20 + Game::kGameOverSteps && game.state() == Bout; ++i) steps(1);
 }
+
+// A headless Game on the generated data in a fresh folder, on the test's clock; step()
+// is one logic step of 17 ms with what the player holds.
+class HeadlessGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::FakeClock::now = 100000;
+        platform::FakeClock::install();
+        game = std::make_unique<Game>(buffer.get());
+    }
+    void TearDown() override {
+        game.reset();
+        platform::FakeClock::uninstall();
+    }
+    void step(const platform::InputRecord& in) {
+        platform::FakeClock::now += 17;
+        game->update(in);
+    }
+    // The key down for one step and up for the next.
+    void press(int k) {
+        step(platform::InputRecord{}.hold({k}));
+        step({});
+    }
+
+    ScopedWorkDir dir{true};
+    platform::MessageRecorder messages;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+};
 
 }  // namespace testsupport

@@ -42,24 +42,30 @@ static int openPad(void) {
     return padFd;
 }
 
+/* Everything but the pad goes to the real open or open64, the mode passed on when
+ * the flags call for one. */
+static int passOn(const char *symbol, const char *path, int flags, va_list ap) {
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, symbol);
+    return real(path, flags, mode);
+}
+
 int open(const char *path, int flags, ...) {
     if (isPadPath(path)) return openPad();
     va_list ap;
     va_start(ap, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    const int fd = passOn("open", path, flags, ap);
     va_end(ap);
-    int (*realOpen)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open");
-    return realOpen(path, flags, mode);
+    return fd;
 }
 
 int open64(const char *path, int flags, ...) {
     if (isPadPath(path)) return openPad();
     va_list ap;
     va_start(ap, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    const int fd = passOn("open64", path, flags, ap);
     va_end(ap);
-    int (*realOpen)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open64");
-    return realOpen(path, flags, mode);
+    return fd;
 }
 
 int access(const char *path, int mode) {

@@ -83,31 +83,7 @@ TEST_F(ControlsPageDrawing, EachMoveHasItsPictureAndItsKeysInItsCell) {
 }
 
 // The page in the game, on the generated data.
-class GameControls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FakeClock::now = 100000;
-        FakeClock::install();
-        game = std::make_unique<Game>(buffer.get());
-    }
-    void TearDown() override {
-        game.reset();
-        FakeClock::uninstall();
-    }
-    void step(const InputRecord& in) {
-        FakeClock::now += 17;
-        game->update(in);
-    }
-    void press(int k) {
-        step(InputRecord{}.hold({k}));
-        step({});
-    }
-
-    testsupport::ScopedWorkDir dir{true};
-    platform::MessageRecorder messages;
-    BitmapPtr buffer{create_bitmap(640, 400)};
-    std::unique_ptr<Game> game;
-};
+using GameControls = testsupport::HeadlessGame;
 
 TEST_F(GameControls, F2OnTheTitleShowsThePageAndTheTitleWaitsUnderIt) {
     testsupport::showTitle(*game);

@@ -63,44 +63,30 @@ TEST(PadMapping, AddsToTheKeysHeld) {
     EXPECT_TRUE(in.down(KEY_A));
 }
 
-class PadStart : public ::testing::Test {
+class PadStart : public testsupport::HeadlessGame {
 protected:
-    void SetUp() override {
-        platform::FakeClock::now = 100000;
-        platform::FakeClock::install();
-        game = std::make_unique<Game>(buffer.get());
-    }
-    void TearDown() override {
-        game.reset();
-        platform::FakeClock::uninstall();
-    }
-    void step(bool start) {
-        platform::FakeClock::now += 17;
+    void stepStart(bool start) {
         InputRecord in;
         in.padStart = start;
-        game->update(in);
+        step(in);
     }
-    testsupport::ScopedWorkDir dir{true};
-    platform::MessageRecorder messages;
-    BitmapPtr buffer{create_bitmap(640, 400)};
-    std::unique_ptr<Game> game;
 };
 
 TEST_F(PadStart, StartsAGameFromTheDemoAndPausesTheBoutOncePerPress) {
     testsupport::showDemo(*game);
     ASSERT_EQ(game->state(), Demo);
-    step(true);
+    stepStart(true);
     EXPECT_EQ(game->state(), Bout);
     // Still held: no pause, no new game.
-    for (int i = 0; i < 10; ++i) step(true);
+    for (int i = 0; i < 10; ++i) stepStart(true);
     EXPECT_FALSE(game->paused());
-    step(false);
-    step(true);
+    stepStart(false);
+    stepStart(true);
     EXPECT_TRUE(game->paused());
-    for (int i = 0; i < 10; ++i) step(true);
+    for (int i = 0; i < 10; ++i) stepStart(true);
     EXPECT_TRUE(game->paused());
-    step(false);
-    step(true);
+    stepStart(false);
+    stepStart(true);
     EXPECT_FALSE(game->paused());
 }
 

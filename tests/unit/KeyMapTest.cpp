@@ -101,7 +101,9 @@ TEST_P(HostileControls, GiveTheDefaultsAndALineOnStandardError) {
     EXPECT_NE(err.find(c.said), std::string::npos) << err;
     EXPECT_NE(err.find("default keys"), std::string::npos) << err;
     // The file is left as it was.
-    if (c.content != "<folder>") EXPECT_EQ(testsupport::readFile(KeyMap::kFileName).size(), c.content.size());
+    if (c.content != "<folder>") {
+        EXPECT_EQ(testsupport::readFile(KeyMap::kFileName).size(), c.content.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
