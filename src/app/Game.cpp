@@ -227,7 +227,9 @@ void Game::handleInput(const platform::InputRecord& input) {
         heldAtResume &= input.held;
         platform::InputRecord keys = input;
         keys.held &= ~heldAtResume;
-        match_->readPlayerKeys(keyMap.translate(keys));
+        platform::InputRecord fighterKeys = keyMap.translate(keys);
+        fighterKeys.held |= input.padHeld;
+        match_->readPlayerKeys(fighterKeys);
     }
 }
 

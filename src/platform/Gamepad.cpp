@@ -44,16 +44,16 @@ const PadMap& defaultPadMap() {
 
 void applyPad(const PadState& pad, const PadMap& map, InputRecord& input) {
     if (!pad.present) return;
-    if (pad.left) input.hold({KEY_LEFT});
-    if (pad.right) input.hold({KEY_RIGHT});
-    if (pad.up) input.hold({KEY_UP});
-    if (pad.down) input.hold({KEY_DOWN});
+    if (pad.left) input.padHeld.set(KEY_LEFT);
+    if (pad.right) input.padHeld.set(KEY_RIGHT);
+    if (pad.up) input.padHeld.set(KEY_UP);
+    if (pad.down) input.padHeld.set(KEY_DOWN);
     for (int b = 0; b < PadMap::kButtons; ++b) {
         if (!pad.buttons[static_cast<std::size_t>(b)]) continue;
         if (b == map.startButton) {
             input.padStart = true;
         } else if (map.buttonKey[b] > 0 && map.buttonKey[b] < KEY_MAX) {
-            input.hold({map.buttonKey[b]});
+            input.padHeld.set(static_cast<std::size_t>(map.buttonKey[b]));
         }
     }
 }

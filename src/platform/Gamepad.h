@@ -30,7 +30,8 @@ struct PadMap {
 // RB foot sweep, BACK turning kick, the left stick's press back leap, START.
 const PadMap& defaultPadMap();
 
-// The pad's arrows and buttons added to what the keys hold; start as padStart.
+// The pad's arrows and buttons as the default keys they stand for (padHeld); start
+// as padStart.
 void applyPad(const PadState& pad, const PadMap& map, InputRecord& input);
 
 // Allegro's joystick driver for the life of the object.  Looks for a pad again now

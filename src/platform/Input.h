@@ -18,6 +18,9 @@ struct InputRecord {
     PointerState pointer;  // in the game picture's pixels
     bool focusLost = false;     // the window lost the keyboard focus (or was minimised) since the last step
     bool padStart = false;      // the gamepad's start button is down: F1, or P in a bout
+    // WHITE's keys that the gamepad holds, as the default keys: the pad's map stays
+    // what it is whatever keys the player chose.
+    std::bitset<KEY_MAX> padHeld;
 
     bool down(int scancode) const { return scancode >= 0 && scancode < KEY_MAX && held[static_cast<std::size_t>(scancode)]; }
     // The record with these keys held as well.

@@ -39,7 +39,8 @@ TEST_P(PadMapping, HoldsTheKeysOfTheDefaultMap) {
     platform::applyPad(c.state, platform::defaultPadMap(), in);
     InputRecord expected;
     for (const int k : c.keys) expected.hold({k});
-    EXPECT_EQ(in.held, expected.held);
+    EXPECT_EQ(in.padHeld, expected.held);
+    EXPECT_TRUE(in.held.none());
     EXPECT_EQ(in.padStart, c.start);
 }
 
@@ -54,14 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{"UnmappedButtons", pad({8, 10, 31}), {}, false},
                       PadCase{"PulledOut", PadState{false, true, true, true, true, std::bitset<32>(0xFF)}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PadMapping, AddsToTheKeysHeld) {
-    InputRecord in;
-    in.hold({KEY_Q});
-    platform::applyPad(pad({0}), platform::defaultPadMap(), in);
-    EXPECT_TRUE(in.down(KEY_Q));
-    EXPECT_TRUE(in.down(KEY_A));
-}
 
 class PadStart : public testsupport::HeadlessGame {
 protected:
@@ -88,6 +81,19 @@ TEST_F(PadStart, StartsAGameFromTheDemoAndPausesTheBoutOncePerPress) {
     stepStart(false);
     stepStart(true);
     EXPECT_FALSE(game->paused());
+}
+
+TEST_F(PadStart, ThePadKeepsItsMapUnderKeysOfOnesOwn) {
+    // The player has swapped the two punches on the keyboard.
+    game.reset();
+    testsupport::writeFile(KeyMap::kFileName, std::string("straight-punch 17\nhigh-punch 1\n"));
+    game = std::make_unique<Game>(buffer.get());
+    game->startBout(true);
+    for (int i = 0; i < 200; ++i) step({});
+    InputRecord in;
+    platform::applyPad(pad({0}), platform::defaultPadMap(), in);  // the pad's A
+    step(in);
+    EXPECT_EQ(game->match().whiteFighter().move, MoveStrikeA);
 }
 
 }  // namespace
