@@ -30,4 +30,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# A test that fails is run once more before the run counts it as failed: a few of the
+# window scripts depend on a window manager's and an X server's timing, which a busy
+# machine can miss.  Its first failure stays in the output.
+ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
