@@ -15,13 +15,7 @@ finish() {
 trap finish EXIT
 
 use_own_display 1920x1080
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
+start_openbox
 
 make_workdir
 start_game
@@ -35,35 +29,15 @@ xprop -id "$WINDOW_ID" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "kazeru", "Kazeru
 xprop -id "$WINDOW_ID" WM_HINTS | grep -q "bitmap id # to use for icon" || fail "the window has no icon"
 passed=$((passed + 1))
 
-# Where the window's inside lies on the screen, as "X Y W H".
-geometry() {
-  xwininfo -id "$WINDOW_ID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
-}
-is_full_screen() { xprop -id "$WINDOW_ID" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
-# ALT+ENTER to the focused game window; waits until the manager's state is $1 (on/off).
-alt_enter() {
-  local want=$1
-  xdotool windowactivate --sync "$WINDOW_ID" >/dev/null 2>&1 || true
-  xdotool mousemove --window "$WINDOW_ID" 100 50
-  xdotool keydown alt keydown Return; sleep 0.2; xdotool keyup Return keyup alt
-  for _ in $(seq 50); do
-    if [ "$want" = on ] && is_full_screen; then sleep 0.5; return 0; fi
-    if [ "$want" = off ] && ! is_full_screen; then sleep 0.5; return 0; fi
-    sleep 0.1
-  done
-  fail "ALT+ENTER: full screen did not turn $want"
-}
-
 # Put somewhere of its own first, so that "back where it was" is not the manager's
 # own choice of place.
 wmctrl -i -r "$WINDOW_ID" -e 0,100,60,-1,-1
 sleep 0.5
-before=$(geometry)
+before=$(window_geometry)
 [ "${before#* * }" = "1280 800" ] || fail "the window is $before, not 2x on 1920 x 1080"
 
 alt_enter on
-[ "$(geometry)" = "0 0 1920 1080" ] || fail "full screen covers $(geometry), not the whole screen"
+[ "$(window_geometry)" = "0 0 1920 1080" ] || fail "full screen covers $(window_geometry), not the whole screen"
 grabs=$("$KAZERU_TEST_TOOLS/grab_check") || fail "full screen holds a grab: $grabs"
 passed=$((passed + 1))
 
@@ -77,7 +51,7 @@ wait_for_colour 15 openbox_bout $((320 + 570 * 2)) 140 140 32 189,0,189 20
 passed=$((passed + 1))
 
 alt_enter off
-[ "$(geometry)" = "$before" ] || fail "the window came back at $(geometry), not at $before"
+[ "$(window_geometry)" = "$before" ] || fail "the window came back at $(window_geometry), not at $before"
 passed=$((passed + 1))
 
 # Closed by the manager while in full screen: an orderly end that keeps the choice.

@@ -237,3 +237,45 @@ colour_on_fighter() {
 # Whether a screenshot shows the high-score scroll over the stage: the name entry and
 # the ranked table.
 scroll_shown() { [ "$(count_colour "$1" 150 30 340 300 238,222,182)" -gt 30000 ]; }
+
+# Where the game window's inside lies on the screen, as "X Y W H".
+window_geometry() {
+  xwininfo -id "$WINDOW_ID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Whether the window manager holds the game window in its full screen.
+is_full_screen() { xprop -id "$WINDOW_ID" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+
+# Waits up to 3 s until the manager's full screen is $1 (on or off); false if not.
+full_screen_turns() {
+  for _ in $(seq 30); do
+    if [ "$1" = on ] && is_full_screen; then sleep 0.5; return 0; fi
+    if [ "$1" = off ] && ! is_full_screen; then sleep 0.5; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# openbox on the current display, until the script ends (WM_PID is for its trap);
+# waits until it manages windows.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
+  # openbox names its check window a little before it manages new windows.
+  sleep 1
+}
+
+# ALT+ENTER to the game window, activated through the manager; fails unless full
+# screen then turns $1.
+alt_enter() {
+  xdotool windowactivate --sync "$WINDOW_ID" >/dev/null 2>&1 || true
+  xdotool mousemove --window "$WINDOW_ID" 100 50
+  xdotool keydown alt keydown Return; sleep 0.2; xdotool keyup Return keyup alt
+  full_screen_turns "$1" || fail "ALT+ENTER: full screen did not turn $1"
+}
