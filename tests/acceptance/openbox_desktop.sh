@@ -20,6 +20,7 @@ start_openbox
 make_workdir
 start_game
 wait_for_window 60
+wait_for_game_keys 60
 passed=0
 
 xprop -id "$WINDOW_ID" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "kazeru", "Kazeru"' ||

@@ -27,6 +27,7 @@ xprop -root _NET_WORKAREA | grep -q "= 0, 30, 1440, 822" || fail "the panels lef
 make_workdir
 start_game
 wait_for_window 60
+wait_for_game_keys 60
 passed=0
 read -r x y w h <<<"$(window_geometry)"
 [ "$w x $h" = "640 x 400" ] || fail "the window is $w x $h between the panels, not 1x"

@@ -47,6 +47,20 @@ wait_for_window() {
   fail "no window titled Kazeru within ${seconds}s"
 }
 
+# Waits up to $1 seconds until the window shows more than the loading screen (all
+# black around the hourglass): keys pressed before that are not read.  A busy machine
+# can take seconds to load.  The window must not be in full screen yet.
+wait_for_game_keys() {
+  local seconds=${1:-60}
+  for _ in $(seq $((seconds * 2))); do
+    screenshot loading_probe
+    [ "$(count_colour loading_probe 0 0 64 64 0,0,0)" -lt 4096 ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on its loading screen"
+    sleep 0.5
+  done
+  fail "the game was still loading after ${seconds}s"
+}
+
 # Keys reach Allegro only while the pointer is over its window.
 focus_game() { xdotool mousemove --window "$WINDOW_ID" 100 50; }
 press() { focus_game; xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; }
