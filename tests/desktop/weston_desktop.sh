@@ -12,8 +12,8 @@
 # numbers never meet those of other tests.  Skipped (exit 77) where weston, Xwayland
 # or the namespace cannot be had.
 #
-# Run on its own, not by the test command (once in many runs it ended at once there
-# without a word; each step that fails now says where):
+# Run on its own, not by the test command (it needs root for its namespace and adds a
+# weston and two X servers to the machine's load); each step that fails says where:
 #   KAZERU_TEST_TOOLS=build/test/test-tools bash tests/desktop/weston_desktop.sh \
 #     "$PWD/build/test/run/kazeru" "$PWD/build/test/run" /tmp
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
@@ -50,7 +50,8 @@ XDG_RUNTIME_DIR=$runtime weston --config="$runtime/weston.ini" --backend=x11-bac
 WESTON_PID=$!
 inner=""
 for _ in $(seq 100); do
-  inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" 2>/dev/null | head -n1)
+  # The log may not be there yet: sed's failure must not end the script (pipefail).
+  inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" 2>/dev/null | head -n1 || true)
   [ -n "$inner" ] && break
   kill -0 "$WESTON_PID" 2>/dev/null || skip "weston does not run here: $(tail -n3 "$runtime/weston.log" 2>/dev/null)"
   sleep 0.1
