@@ -38,6 +38,127 @@ void touchedPoints(BITMAP* b, int count, const int* points) {
     touchedCorners(b, x1, y1, x2, y2, 1);
 }
 
+// What each kind of drawing call can reach.  note() marks it on the back buffer's
+// tiles and returns the bitmap whose own table draws the call.
+struct PixelReach {
+    static BITMAP* note(BITMAP* b, int x, int y, int) {
+        touched(b, x, y, 1, 1);
+        return b;
+    }
+};
+struct VlineReach {
+    static BITMAP* note(BITMAP* b, int x, int y1, int y2, int) {
+        touchedCorners(b, x, y1, x, y2);
+        return b;
+    }
+};
+struct HlineReach {
+    static BITMAP* note(BITMAP* b, int x1, int y, int x2, int) {
+        touchedCorners(b, x1, y, x2, y);
+        return b;
+    }
+};
+struct CornersReach {
+    static BITMAP* note(BITMAP* b, int x1, int y1, int x2, int y2, int) {
+        touchedCorners(b, x1, y1, x2, y2);
+        return b;
+    }
+};
+struct TriangleReach {
+    static BITMAP* note(BITMAP* b, int x1, int y1, int x2, int y2, int x3, int y3, int) {
+        const int points[] = {x1, y1, x2, y2, x3, y3};
+        touchedPoints(b, 3, points);
+        return b;
+    }
+};
+struct PolygonReach {
+    static BITMAP* note(BITMAP* b, int count, const int* points, int) {
+        touchedPoints(b, count, points);
+        return b;
+    }
+};
+struct SplineReach {
+    // The curve stays inside its four control points.
+    static BITMAP* note(BITMAP* b, const int* points, int) {
+        touchedPoints(b, 4, points);
+        return b;
+    }
+};
+struct CircleReach {
+    static BITMAP* note(BITMAP* b, int x, int y, int r, int) {
+        touchedCorners(b, x - r, y - r, x + r, y + r, 1);
+        return b;
+    }
+};
+struct EllipseReach {
+    static BITMAP* note(BITMAP* b, int x, int y, int rx, int ry, int) {
+        touchedCorners(b, x - rx, y - ry, x + rx, y + ry, 1);
+        return b;
+    }
+};
+struct ArcReach {
+    static BITMAP* note(BITMAP* b, int x, int y, fixed, fixed, int r, int) {
+        touchedCorners(b, x - r, y - r, x + r, y + r, 1);
+        return b;
+    }
+};
+// Sprites, characters and glyphs cover their own size from (x, y).
+struct SpriteReach {
+    template <typename Picture, typename... Rest>
+    static BITMAP* note(BITMAP* b, Picture* s, int x, int y, Rest...) {
+        touched(b, x, y, s->w, s->h);
+        return b;
+    }
+};
+// Copies onto the back buffer reach through its table: the destination's.
+struct IntoReach {
+    static BITMAP* note(BITMAP*, BITMAP* d, int, int, int dx, int dy, int w, int h) {
+        touched(d, dx, dy, w, h);
+        return d;
+    }
+};
+struct StretchReach {
+    static BITMAP* note(BITMAP*, BITMAP* d, int, int, int, int, int dx, int dy, int dw, int dh, int) {
+        touched(d, dx, dy, dw, dh);
+        return d;
+    }
+};
+// Copies out of the back buffer reach through the source's table; they draw on the
+// back buffer only when it is the destination as well.
+struct OutOfReach {
+    static BITMAP* note(BITMAP* s, BITMAP* d, int, int, int dx, int dy, int w, int h) {
+        if (d->vtable == s->vtable) touched(d, dx, dy, w, h);
+        return s;
+    }
+};
+// The rest reach anywhere.
+struct AnywhereReach {
+    template <typename... Rest>
+    static BITMAP* note(BITMAP* b, Rest...) {
+        touchedAll(b);
+        return b;
+    }
+};
+
+// A table entry that notes what its call reaches, then draws with the bitmap's own
+// function.
+template <typename Entry>
+struct Hook;
+template <typename... Args>
+struct Hook<void (*GFX_VTABLE::*)(BITMAP*, Args...)> {
+    template <auto entry, typename Reach>
+    static void call(BITMAP* first, Args... args) {
+        BITMAP* const owner = Reach::note(first, args...);
+        (originalOf(owner).*entry)(first, args...);
+    }
+};
+
+// Wraps the entry; one the table does not have stays empty.
+template <auto entry, typename Reach>
+void wrap(GFX_VTABLE& t) {
+    if (t.*entry) t.*entry = &Hook<decltype(entry)>::template call<entry, Reach>;
+}
+
 }  // namespace
 
 DirtyTiles::DirtyTiles(BITMAP* target_) : target(target_) {
@@ -124,230 +245,60 @@ void DirtyTiles::install() {
     GFX_VTABLE& t = tracked.table;
     t = *target->vtable;
 
-    // Each wrapper notes what its call can reach, then draws with the bitmap's own
-    // function.  Entries the table does not have stay empty.
-    if (t.putpixel) t.putpixel = [](BITMAP* b, int x, int y, int c) {
-        touched(b, x, y, 1, 1);
-        originalOf(b).putpixel(b, x, y, c);
-    };
-    if (t.vline) t.vline = [](BITMAP* b, int x, int y1, int y2, int c) {
-        touchedCorners(b, x, y1, x, y2);
-        originalOf(b).vline(b, x, y1, y2, c);
-    };
-    if (t.hline) t.hline = [](BITMAP* b, int x1, int y, int x2, int c) {
-        touchedCorners(b, x1, y, x2, y);
-        originalOf(b).hline(b, x1, y, x2, c);
-    };
-    if (t.hfill) t.hfill = [](BITMAP* b, int x1, int y, int x2, int c) {
-        touchedCorners(b, x1, y, x2, y);
-        originalOf(b).hfill(b, x1, y, x2, c);
-    };
-    if (t.line) t.line = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-        touchedCorners(b, x1, y1, x2, y2);
-        originalOf(b).line(b, x1, y1, x2, y2, c);
-    };
-    if (t.fastline) t.fastline = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-        touchedCorners(b, x1, y1, x2, y2);
-        originalOf(b).fastline(b, x1, y1, x2, y2, c);
-    };
-    if (t.rectfill) t.rectfill = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-        touchedCorners(b, x1, y1, x2, y2);
-        originalOf(b).rectfill(b, x1, y1, x2, y2, c);
-    };
-    if (t.rect) t.rect = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-        touchedCorners(b, x1, y1, x2, y2);
-        originalOf(b).rect(b, x1, y1, x2, y2, c);
-    };
-    if (t.triangle) t.triangle = [](BITMAP* b, int x1, int y1, int x2, int y2, int x3, int y3, int c) {
-        const int points[] = {x1, y1, x2, y2, x3, y3};
-        touchedPoints(b, 3, points);
-        originalOf(b).triangle(b, x1, y1, x2, y2, x3, y3, c);
-    };
-    if (t.polygon) t.polygon = [](BITMAP* b, int count, const int* points, int c) {
-        touchedPoints(b, count, points);
-        originalOf(b).polygon(b, count, points, c);
-    };
-    if (t.spline) t.spline = [](BITMAP* b, const int points[8], int c) {
-        touchedPoints(b, 4, points);  // the curve stays inside its control points
-        originalOf(b).spline(b, points, c);
-    };
-    if (t.circle) t.circle = [](BITMAP* b, int x, int y, int r, int c) {
-        touchedCorners(b, x - r, y - r, x + r, y + r, 1);
-        originalOf(b).circle(b, x, y, r, c);
-    };
-    if (t.circlefill) t.circlefill = [](BITMAP* b, int x, int y, int r, int c) {
-        touchedCorners(b, x - r, y - r, x + r, y + r, 1);
-        originalOf(b).circlefill(b, x, y, r, c);
-    };
-    if (t.ellipse) t.ellipse = [](BITMAP* b, int x, int y, int rx, int ry, int c) {
-        touchedCorners(b, x - rx, y - ry, x + rx, y + ry, 1);
-        originalOf(b).ellipse(b, x, y, rx, ry, c);
-    };
-    if (t.ellipsefill) t.ellipsefill = [](BITMAP* b, int x, int y, int rx, int ry, int c) {
-        touchedCorners(b, x - rx, y - ry, x + rx, y + ry, 1);
-        originalOf(b).ellipsefill(b, x, y, rx, ry, c);
-    };
-    if (t.arc) t.arc = [](BITMAP* b, int x, int y, fixed a1, fixed a2, int r, int c) {
-        touchedCorners(b, x - r, y - r, x + r, y + r, 1);
-        originalOf(b).arc(b, x, y, a1, a2, r, c);
-    };
+    wrap<&GFX_VTABLE::putpixel, PixelReach>(t);
+    wrap<&GFX_VTABLE::vline, VlineReach>(t);
+    wrap<&GFX_VTABLE::hline, HlineReach>(t);
+    wrap<&GFX_VTABLE::hfill, HlineReach>(t);
+    wrap<&GFX_VTABLE::line, CornersReach>(t);
+    wrap<&GFX_VTABLE::fastline, CornersReach>(t);
+    wrap<&GFX_VTABLE::rectfill, CornersReach>(t);
+    wrap<&GFX_VTABLE::rect, CornersReach>(t);
+    wrap<&GFX_VTABLE::triangle, TriangleReach>(t);
+    wrap<&GFX_VTABLE::polygon, PolygonReach>(t);
+    wrap<&GFX_VTABLE::spline, SplineReach>(t);
+    wrap<&GFX_VTABLE::circle, CircleReach>(t);
+    wrap<&GFX_VTABLE::circlefill, CircleReach>(t);
+    wrap<&GFX_VTABLE::ellipse, EllipseReach>(t);
+    wrap<&GFX_VTABLE::ellipsefill, EllipseReach>(t);
+    wrap<&GFX_VTABLE::arc, ArcReach>(t);
 
-    // Sprites, characters and glyphs cover their own size from (x, y).
-    if (t.draw_sprite) t.draw_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_sprite(b, s, x, y);
-    };
-    if (t.draw_256_sprite) t.draw_256_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_256_sprite(b, s, x, y);
-    };
-    if (t.draw_sprite_v_flip) t.draw_sprite_v_flip = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_sprite_v_flip(b, s, x, y);
-    };
-    if (t.draw_sprite_h_flip) t.draw_sprite_h_flip = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_sprite_h_flip(b, s, x, y);
-    };
-    if (t.draw_sprite_vh_flip) t.draw_sprite_vh_flip = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_sprite_vh_flip(b, s, x, y);
-    };
-    if (t.draw_trans_sprite) t.draw_trans_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_trans_sprite(b, s, x, y);
-    };
-    if (t.draw_trans_rgba_sprite) t.draw_trans_rgba_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_trans_rgba_sprite(b, s, x, y);
-    };
-    if (t.draw_lit_sprite) t.draw_lit_sprite = [](BITMAP* b, BITMAP* s, int x, int y, int c) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_lit_sprite(b, s, x, y, c);
-    };
-    if (t.draw_gouraud_sprite)
-        t.draw_gouraud_sprite = [](BITMAP* b, BITMAP* s, int x, int y, int c1, int c2, int c3, int c4) {
-            touched(b, x, y, s->w, s->h);
-            originalOf(b).draw_gouraud_sprite(b, s, x, y, c1, c2, c3, c4);
-        };
-    if (t.draw_sprite_ex) t.draw_sprite_ex = [](BITMAP* b, BITMAP* s, int x, int y, int mode, int flip) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_sprite_ex(b, s, x, y, mode, flip);
-    };
-    if (t.draw_rle_sprite) t.draw_rle_sprite = [](BITMAP* b, const RLE_SPRITE* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_rle_sprite(b, s, x, y);
-    };
-    if (t.draw_trans_rle_sprite) t.draw_trans_rle_sprite = [](BITMAP* b, const RLE_SPRITE* s, int x, int y) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_trans_rle_sprite(b, s, x, y);
-    };
-    if (t.draw_trans_rgba_rle_sprite)
-        t.draw_trans_rgba_rle_sprite = [](BITMAP* b, const RLE_SPRITE* s, int x, int y) {
-            touched(b, x, y, s->w, s->h);
-            originalOf(b).draw_trans_rgba_rle_sprite(b, s, x, y);
-        };
-    if (t.draw_lit_rle_sprite) t.draw_lit_rle_sprite = [](BITMAP* b, const RLE_SPRITE* s, int x, int y, int c) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_lit_rle_sprite(b, s, x, y, c);
-    };
-    if (t.draw_character) t.draw_character = [](BITMAP* b, BITMAP* s, int x, int y, int c, int bg) {
-        touched(b, x, y, s->w, s->h);
-        originalOf(b).draw_character(b, s, x, y, c, bg);
-    };
-    if (t.draw_glyph) t.draw_glyph = [](BITMAP* b, const FONT_GLYPH* g, int x, int y, int c, int bg) {
-        touched(b, x, y, g->w, g->h);
-        originalOf(b).draw_glyph(b, g, x, y, c, bg);
-    };
+    wrap<&GFX_VTABLE::draw_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_256_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_sprite_v_flip, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_sprite_h_flip, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_sprite_vh_flip, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_trans_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_trans_rgba_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_lit_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_gouraud_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_sprite_ex, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_rle_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_trans_rle_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_trans_rgba_rle_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_lit_rle_sprite, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_character, SpriteReach>(t);
+    wrap<&GFX_VTABLE::draw_glyph, SpriteReach>(t);
 
-    // Copies onto the back buffer reach through its table: the destination's.
-    if (t.blit_from_memory) t.blit_from_memory = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-        touched(d, dx, dy, w, h);
-        originalOf(d).blit_from_memory(s, d, sx, sy, dx, dy, w, h);
-    };
-    if (t.blit_from_system) t.blit_from_system = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-        touched(d, dx, dy, w, h);
-        originalOf(d).blit_from_system(s, d, sx, sy, dx, dy, w, h);
-    };
-    if (t.blit_to_self) t.blit_to_self = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-        touched(d, dx, dy, w, h);
-        originalOf(d).blit_to_self(s, d, sx, sy, dx, dy, w, h);
-    };
-    if (t.blit_to_self_forward)
-        t.blit_to_self_forward = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-            touched(d, dx, dy, w, h);
-            originalOf(d).blit_to_self_forward(s, d, sx, sy, dx, dy, w, h);
-        };
-    if (t.blit_to_self_backward)
-        t.blit_to_self_backward = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-            touched(d, dx, dy, w, h);
-            originalOf(d).blit_to_self_backward(s, d, sx, sy, dx, dy, w, h);
-        };
-    if (t.blit_between_formats)
-        t.blit_between_formats = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-            touched(d, dx, dy, w, h);
-            originalOf(d).blit_between_formats(s, d, sx, sy, dx, dy, w, h);
-        };
-    if (t.masked_blit) t.masked_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-        touched(d, dx, dy, w, h);
-        originalOf(d).masked_blit(s, d, sx, sy, dx, dy, w, h);
-    };
-    if (t.do_stretch_blit)
-        t.do_stretch_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh,
-                               int masked) {
-            touched(d, dx, dy, dw, dh);
-            originalOf(d).do_stretch_blit(s, d, sx, sy, sw, sh, dx, dy, dw, dh, masked);
-        };
-    // Copies out of the back buffer reach through the source's table; they draw on
-    // the back buffer only when it is the destination as well.
-    if (t.blit_to_memory) t.blit_to_memory = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-        if (d->vtable == s->vtable) touched(d, dx, dy, w, h);
-        originalOf(s).blit_to_memory(s, d, sx, sy, dx, dy, w, h);
-    };
-    if (t.blit_to_system) t.blit_to_system = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-        if (d->vtable == s->vtable) touched(d, dx, dy, w, h);
-        originalOf(s).blit_to_system(s, d, sx, sy, dx, dy, w, h);
-    };
+    wrap<&GFX_VTABLE::blit_from_memory, IntoReach>(t);
+    wrap<&GFX_VTABLE::blit_from_system, IntoReach>(t);
+    wrap<&GFX_VTABLE::blit_to_self, IntoReach>(t);
+    wrap<&GFX_VTABLE::blit_to_self_forward, IntoReach>(t);
+    wrap<&GFX_VTABLE::blit_to_self_backward, IntoReach>(t);
+    wrap<&GFX_VTABLE::blit_between_formats, IntoReach>(t);
+    wrap<&GFX_VTABLE::masked_blit, IntoReach>(t);
+    wrap<&GFX_VTABLE::do_stretch_blit, StretchReach>(t);
+    wrap<&GFX_VTABLE::blit_to_memory, OutOfReach>(t);
+    wrap<&GFX_VTABLE::blit_to_system, OutOfReach>(t);
 
-    // The rest reach anywhere.
-    if (t.clear_to_color) t.clear_to_color = [](BITMAP* b, int c) {
-        touchedAll(b);
-        originalOf(b).clear_to_color(b, c);
-    };
-    if (t.floodfill) t.floodfill = [](BITMAP* b, int x, int y, int c) {
-        touchedAll(b);
-        originalOf(b).floodfill(b, x, y, c);
-    };
-    if (t.pivot_scaled_sprite_flip)
-        t.pivot_scaled_sprite_flip = [](BITMAP* b, BITMAP* s, fixed x, fixed y, fixed cx, fixed cy, fixed angle,
-                                        fixed scale, int flip) {
-            touchedAll(b);
-            originalOf(b).pivot_scaled_sprite_flip(b, s, x, y, cx, cy, angle, scale, flip);
-        };
-    if (t.polygon3d) t.polygon3d = [](BITMAP* b, int type, BITMAP* tex, int n, V3D* v[]) {
-        touchedAll(b);
-        originalOf(b).polygon3d(b, type, tex, n, v);
-    };
-    if (t.polygon3d_f) t.polygon3d_f = [](BITMAP* b, int type, BITMAP* tex, int n, V3D_f* v[]) {
-        touchedAll(b);
-        originalOf(b).polygon3d_f(b, type, tex, n, v);
-    };
-    if (t.triangle3d) t.triangle3d = [](BITMAP* b, int type, BITMAP* tex, V3D* v1, V3D* v2, V3D* v3) {
-        touchedAll(b);
-        originalOf(b).triangle3d(b, type, tex, v1, v2, v3);
-    };
-    if (t.triangle3d_f) t.triangle3d_f = [](BITMAP* b, int type, BITMAP* tex, V3D_f* v1, V3D_f* v2, V3D_f* v3) {
-        touchedAll(b);
-        originalOf(b).triangle3d_f(b, type, tex, v1, v2, v3);
-    };
-    if (t.quad3d) t.quad3d = [](BITMAP* b, int type, BITMAP* tex, V3D* v1, V3D* v2, V3D* v3, V3D* v4) {
-        touchedAll(b);
-        originalOf(b).quad3d(b, type, tex, v1, v2, v3, v4);
-    };
-    if (t.quad3d_f) t.quad3d_f = [](BITMAP* b, int type, BITMAP* tex, V3D_f* v1, V3D_f* v2, V3D_f* v3, V3D_f* v4) {
-        touchedAll(b);
-        originalOf(b).quad3d_f(b, type, tex, v1, v2, v3, v4);
-    };
+    wrap<&GFX_VTABLE::clear_to_color, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::floodfill, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::pivot_scaled_sprite_flip, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::polygon3d, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::polygon3d_f, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::triangle3d, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::triangle3d_f, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::quad3d, AnywhereReach>(t);
+    wrap<&GFX_VTABLE::quad3d_f, AnywhereReach>(t);
 
     target->vtable = &t;
 }
