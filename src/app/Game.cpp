@@ -105,12 +105,14 @@ void Game::takePadStart(platform::InputRecord& input) {
     if (pressedNow) input.hold({current == Bout ? KEY_P : KEY_F1});
 }
 
-void Game::update(const platform::InputRecord& given) {
-    platform::InputRecord input = given;
+void Game::update(const platform::InputRecord& held) {
+    // The keys are pressed or released against those held on the step before.
+    platform::InputRecord input = held;
+    input.after(heldBefore);
+    heldBefore = held.held;
     takePadStart(input);
+
     pointer = input.pointer;
-    pressedKeys = input.held & ~lastHeld;
-    lastHeld = input.held;
     if (controlsOn) {
         controlsStep(input);
         redrawPending = true;
@@ -182,43 +184,42 @@ void Game::judge(const Verdict& verdict) {
     }
 }
 
+// Once per press, however long the keys are held.
 void Game::handleDisplayKey(const platform::InputRecord& input) {
-    if (input.down(KEY_ALT) && input.down(KEY_ENTER)) {
-        setFullScreen(!fullScreenOn);
-        rest(300);
-    }
+    if (input.pressedTogether(KEY_ALT, KEY_ENTER)) setFullScreen(!fullScreenOn);
 }
 
+// ESC, F1, F2 and SPACE act once per press, however long the key is held.
 void Game::handleInput(const platform::InputRecord& input) {
     handleDisplayKey(input);
-    if (pressed(KEY_F2) && (current == Title || current == Demo || current == Bout)) {
+    if (input.pressed(KEY_F2) && (current == Title || current == Demo || current == Bout)) {
         showControls(true);
         return;
     }
-    if (input.down(KEY_ESC)) menuBar->toggle();
+    if (input.pressed(KEY_ESC)) menuBar->toggle();
     if (current == KnowledgeView) {
-        if (input.down(KEY_SPACE) || input.down(KEY_ENTER)) closeKnowledge();
+        if (input.pressed(KEY_SPACE) || input.pressed(KEY_ENTER)) closeKnowledge();
         return;
     }
     if (pausedNow) return;
     if (current == NameEntry) {
         // The ENTER of ALT+ENTER switches the display; it never enters the name.
         const bool typedEnter = (input.typed >> 8) == KEY_ENTER;
-        if (input.down(KEY_F1)) {
+        if (input.pressed(KEY_F1)) {
             startBout(true);
         } else if (input.typed != 0 && highScores_->entryActive && !(typedEnter && input.down(KEY_ALT))) {
             highScores_->handleKey(input.typed);
         }
         return;
     }
-    if (input.down(KEY_SPACE) && current == Title) {
+    if (input.pressed(KEY_SPACE) && current == Title) {
         leaveTitle();
         return;
     }
     if (current != Demo && current != Bout) return;
     // The lost game's last moments play out before the name entry.
     if (gameOverLeft > 0) return;
-    if (input.down(KEY_F1)) {
+    if (input.pressed(KEY_F1)) {
         startBout(true);
         return;
     }
@@ -236,8 +237,8 @@ void Game::handleInput(const platform::InputRecord& input) {
 void Game::takePauseKeys(const platform::InputRecord& input) {
     if (current != Bout) return;
     if (pausedNow) {
-        if (pressed(KEY_P)) resume(input);
-    } else if (pressed(KEY_P) || input.focusLost) {
+        if (input.pressed(KEY_P)) resume(input);
+    } else if (input.pressed(KEY_P) || input.focusLost) {
         pause();
     }
 }
@@ -247,29 +248,29 @@ void Game::takePauseKeys(const platform::InputRecord& input) {
 void Game::controlsStep(const platform::InputRecord& input) {
     handleDisplayKey(input);
     if (askedAction >= 0) {
-        keyChangeStep();
-    } else if (pressed(KEY_F3)) {
+        keyChangeStep(input);
+    } else if (input.pressed(KEY_F3)) {
         newKeys.clear();
         askedAction = 0;
         keysWord.clear();
-    } else if (pressed(KEY_F4)) {
+    } else if (input.pressed(KEY_F4)) {
         keyMap.reset();
         keysWord = keyMap.save() ? "THE DEFAULT KEYS ARE BACK" : "THE KEYS COULD NOT BE SAVED";
-    } else if (pressed(KEY_F2) || pressed(KEY_ESC)) {
+    } else if (input.pressed(KEY_F2) || input.pressed(KEY_ESC)) {
         showControls(false);
     }
 }
 
 // A key refused (the game's own, or given to an action already) is said, and the
 // same action is asked again; ESC leaves the keys as they were.
-void Game::keyChangeStep() {
-    if (pressed(KEY_ESC)) {
+void Game::keyChangeStep(const platform::InputRecord& input) {
+    if (input.pressed(KEY_ESC)) {
         askedAction = -1;
         keysWord = "THE KEYS ARE AS THEY WERE";
         return;
     }
     for (int k = 1; k < KEY_MAX; ++k) {
-        if (!pressed(k)) continue;
+        if (!input.pressed(k)) continue;
         if (!newKeys.assign(static_cast<KeyMap::Action>(askedAction), k, keysWord)) return;
         keysWord.clear();
         if (++askedAction == KeyMap::kActions) {

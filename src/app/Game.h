@@ -44,8 +44,9 @@ public:
 
     // One logic step with the player's input as Allegro has it now.
     void update();
-    // One logic step with the given input: what update() reads, or what a test fills.
-    void update(const platform::InputRecord& input);
+    // One logic step with the given keys held: what update() reads, or what a test
+    // fills; which of them were just pressed or released the game tells itself.
+    void update(const platform::InputRecord& held);
     // One frame composed in the back buffer and copied to the screen.
     void draw();
 
@@ -113,11 +114,9 @@ private:
     void takePadStart(platform::InputRecord& input);
     void controlsStep(const platform::InputRecord& input);
     // One step of giving the keys anew: the first key pressed goes to the action asked.
-    void keyChangeStep();
+    void keyChangeStep(const platform::InputRecord& input);
     std::string keyChangePrompt() const;
     void handleDisplayKey(const platform::InputRecord& input);
-    // Whether the key went down at this step.
-    bool pressed(int scancode) const { return scancode >= 0 && scancode < KEY_MAX && pressedKeys[static_cast<std::size_t>(scancode)]; }
     void pause();
     void resume(const platform::InputRecord& input);
     void drawPausedSign();
@@ -184,8 +183,7 @@ private:
 
     bool pausedNow = false;
     bool controlsOn = false;
-    std::bitset<KEY_MAX> lastHeld;        // the keys held at the last step
-    std::bitset<KEY_MAX> pressedKeys;     // the keys that went down at this step
+    std::bitset<KEY_MAX> heldBefore;      // the keys held at the last step
     bool padStartDown = false;            // the pad's start as the last step saw it
     KeyMap keyMap;                        // the player's keys, from controls.dat
     KeyMap newKeys;                       // the keys given so far while they change

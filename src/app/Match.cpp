@@ -13,10 +13,17 @@
 
 namespace {
 
-// The demo: RED shows these moves in a loop, each with its facing (1 = right).
-const std::int32_t kDemoMoves[] = {11, 11, 13, 8, 7, 2, 11, 11, 11};
-const std::int32_t kDemoFacings[] = {1, 1, 1, 0, 0, 0, 0, 0, 0};
-constexpr std::uint32_t kDemoLength = std::size(kDemoMoves);
+// The demo: RED plays these commands in a loop, one each time it stands: three back
+// leaps and a turning kick to the right, then a front kick, a sweeping kick, a
+// roundhouse kick and three back leaps to the left.
+constexpr std::int32_t kLeft = 0;
+constexpr std::int32_t kRight = 1;
+const FighterCommand kDemoScript[] = {
+    {kRight, MoveBackLeap},  {kRight, MoveBackLeap}, {kRight, MoveTurnStrike},
+    {kLeft, MoveStrikeX},    {kLeft, MoveStrikeS},   {kLeft, MoveStrikeW},
+    {kLeft, MoveBackLeap},   {kLeft, MoveBackLeap},  {kLeft, MoveBackLeap},
+};
+constexpr std::uint32_t kDemoLength = std::size(kDemoScript);
 
 // Where each fighter starts a bout, facing the other.
 constexpr std::int32_t kWhiteStartX = 120;
@@ -125,7 +132,7 @@ void Match::boutLogicStep() {
 
 void Match::readPlayerKeys(const platform::InputRecord& input) {
     const bool free = white->move == MoveStand && !white->isHit();
-    readFighterKeys(*white, combo.filter(input, free));
+    commandWhite(*white, commandFromKeys(combo.filter(input, free), white->facing));
 }
 
 void Match::demoAnimationStep() { red->step(); }
@@ -133,8 +140,7 @@ void Match::demoAnimationStep() { red->step(); }
 // In the demo RED plays the demo list, one move each time it stands.
 void Match::nextDemoMove() {
     if (red->move != MoveStand) return;
-    red->facing = kDemoFacings[demoPosition];
-    red->setMove(kDemoMoves[demoPosition]);
+    red->take(kDemoScript[demoPosition]);
     demoPosition += 1;
     if (demoPosition > kDemoLength - 1) demoPosition = 0;
 }

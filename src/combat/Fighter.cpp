@@ -177,6 +177,12 @@ void Fighter::setMove(std::int32_t m) {
     sequence->index = 0;
 }
 
+void Fighter::take(const FighterCommand& command) {
+    if (command.facing != FighterCommand::kKeep) facing = command.facing;
+    if (command.move != FighterCommand::kKeep) setMove(command.move);
+    if (command.beltColour != FighterCommand::kKeep) setBeltColour(beltColourOf(command.beltColour));
+}
+
 void Fighter::startSalute() {
     y = kStandingY;
     setMove(MoveSalute);

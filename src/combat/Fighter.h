@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/FighterCommand.h"
 #include "scene/Anim.h"
 
 class AssetLoader;
@@ -68,6 +69,9 @@ public:
     static bool moveLoops(std::int32_t move);
 
     void step();
+    // This logic step's command: its facing first, then its move, then the belt's
+    // colour; what it leaves out stays as it is.
+    void take(const FighterCommand& command);
     void setMove(std::int32_t m);
     void startSalute();
     void reset(std::int32_t facing, std::int32_t x, bool newGame);

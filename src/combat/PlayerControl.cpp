@@ -1,41 +1,62 @@
 #include "combat/PlayerControl.h"
 
+#include <allegro.h>
+
 #include "combat/Fighter.h"
 #include "platform/Input.h"
 
 namespace {
 
-// An arrow against the facing turns the fighter; along it, walks.
-void arrow(Fighter& white, std::int32_t towards) {
-    if (white.facing != towards) {
-        white.facing = towards;
-    } else {
-        white.setMove(MoveWalk);
-    }
-}
+// The keys that start a move, in the order that is their priority: a later key held
+// overrides a move started by an earlier one.  With UP held, W and S start their
+// jumping forms.
+struct MoveKey {
+    int key;
+    std::int32_t move;
+    std::int32_t withUp;
+};
+constexpr MoveKey kMoveKeys[] = {
+    {KEY_UP, MoveHop, MoveHop},
+    {KEY_DOWN, MoveStrikeDown, MoveStrikeDown},
+    {KEY_A, MoveStrikeA, MoveStrikeA},
+    {KEY_Q, MoveStrikeQ, MoveStrikeQ},
+    {KEY_W, MoveStrikeW, MoveFlyingStrike},
+    {KEY_S, MoveStrikeS, MoveJumpStrike},
+    {KEY_X, MoveStrikeX, MoveStrikeX},
+    {KEY_D, MoveBackLeap, MoveBackLeap},
+    {KEY_C, MoveTurnStrike, MoveTurnStrike},
+    {KEY_Z, MoveStrikeZ, MoveStrikeZ},
+};
+
+// The number keys repaint the belt only: the belt level and the board stay.
+constexpr int kBeltKeys[] = {KEY_1, KEY_2, KEY_3, KEY_4, KEY_5};
 
 }  // namespace
 
-void readFighterKeys(Fighter& white, const platform::InputRecord& input) {
-    if (white.move != MoveStand || white.isHit()) return;
+FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t facing) {
+    FighterCommand command;
+    // An arrow against the facing turns the fighter; along it, walks.  The left arrow
+    // comes first, so with both held the right one has the last word.
+    for (const std::int32_t towards : {0, 1}) {
+        if (!input.down(towards == 0 ? KEY_LEFT : KEY_RIGHT)) continue;
+        if (facing != towards) {
+            facing = towards;
+            command.facing = towards;
+        } else {
+            command.move = MoveWalk;
+        }
+    }
+    const bool up = input.down(KEY_UP);
+    for (const MoveKey& k : kMoveKeys) {
+        if (input.down(k.key)) command.move = up ? k.withUp : k.move;
+    }
+    for (std::int32_t level = 0; level < 5; ++level) {
+        if (input.down(kBeltKeys[level])) command.beltColour = level;
+    }
+    return command;
+}
 
-    // The order is the priority: a later key overrides a move started by an earlier one.
-    if (input.down(KEY_LEFT)) arrow(white, 0);
-    if (input.down(KEY_RIGHT)) arrow(white, 1);
-    if (input.down(KEY_UP)) white.setMove(MoveHop);
-    if (input.down(KEY_DOWN)) white.setMove(MoveStrikeDown);
-    if (input.down(KEY_A)) white.setMove(MoveStrikeA);
-    if (input.down(KEY_Q)) white.setMove(MoveStrikeQ);
-    if (input.down(KEY_W)) white.setMove(input.down(KEY_UP) ? MoveFlyingStrike : MoveStrikeW);
-    if (input.down(KEY_S)) white.setMove(input.down(KEY_UP) ? MoveJumpStrike : MoveStrikeS);
-    if (input.down(KEY_X)) white.setMove(MoveStrikeX);
-    if (input.down(KEY_D)) white.setMove(MoveBackLeap);
-    if (input.down(KEY_C)) white.setMove(MoveTurnStrike);
-    if (input.down(KEY_Z)) white.setMove(MoveStrikeZ);
-    // The number keys repaint the belt only: the belt level and the board stay.
-    if (input.down(KEY_1)) white.setBeltColour(beltColourOf(0));
-    if (input.down(KEY_2)) white.setBeltColour(beltColourOf(1));
-    if (input.down(KEY_3)) white.setBeltColour(beltColourOf(2));
-    if (input.down(KEY_4)) white.setBeltColour(beltColourOf(3));
-    if (input.down(KEY_5)) white.setBeltColour(beltColourOf(4));
+void commandWhite(Fighter& white, const FighterCommand& command) {
+    if (white.move != MoveStand || white.isHit()) return;
+    white.take(command);
 }

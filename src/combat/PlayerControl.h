@@ -1,10 +1,18 @@
 #pragma once
-// The player's keys: WHITE reads the held keys once per logic step of a bout.  Only a
-// standing, unhurt fighter takes them; every held key acts in table order, so the last
-// move started is the one that plays.
+// The player's keys: the keys held in a logic step of a bout become WHITE's command,
+// and WHITE takes it only while it stands unhurt.  Every held key acts in table
+// order, so the last move started is the one that plays.
+#include <cstdint>
+
+#include "combat/FighterCommand.h"
+
 class Fighter;
 namespace platform {
 struct InputRecord;
 }
 
-void readFighterKeys(Fighter& white, const platform::InputRecord& input);
+// WHITE's command from the keys held, for a fighter facing `facing` (0 left, 1 right).
+FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t facing);
+
+// WHITE takes the player's command: not during a move, the salute, a fall or a get-up.
+void commandWhite(Fighter& white, const FighterCommand& command);

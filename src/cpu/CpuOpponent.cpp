@@ -47,33 +47,40 @@ std::int32_t CpuOpponent::attackFacing(std::int32_t move, std::int32_t towardsOp
     return move == MoveTurnStrike ? 1 - towardsOpponent : towardsOpponent;
 }
 
-std::int32_t CpuOpponent::facingTowardsOpponent() const {
-    return opponent->centreX() > centreX() ? 1 : 0;
+std::int32_t CpuOpponent::facingTowardsOpponent(std::int32_t atX) const {
+    return opponent->centreX() > atX + pictureWidth() / 2 ? 1 : 0;
 }
 
-bool CpuOpponent::facesTheStageEdge() const {
-    return (facing == 0 && x <= 0) || (facing == 1 && x >= stageWidth() - 100);
+bool CpuOpponent::facesTheStageEdge(std::int32_t atX) const {
+    return (facing == 0 && atX <= 0) || (facing == 1 && atX >= stageWidth() - 100);
 }
 
 // The player is up: from a stand, an attack it knows for this distance or a walk.
 void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
     if (move != MoveStand) return;
-    std::int32_t m = MoveWalk;
+    FighterCommand command;
+    command.move = MoveWalk;
     if (lastDecisionTime + decisionDelay(belt) < now) {
         lastDecisionTime = now;
-        m = knowledge ? knowledge->chooseMove(*opponent, *this) : MoveWalk;
+        command.move = knowledge ? knowledge->chooseMove(*opponent, *this) : MoveWalk;
     }
-    setMove(m);
-    if (move != MoveWalk) {
+    // A move number it cannot play (the knowledge comes from a file) leaves RED
+    // standing.  A move started folds the last one's drawing offset into the
+    // position: RED turns for where it will stand then.
+    const bool plays = command.move >= 0 && command.move < kMoveCount;
+    const std::int32_t started = plays ? command.move : MoveStand;
+    const std::int32_t atX = plays ? drawX() : x;
+    if (started != MoveWalk) {
         // The player landed this attack on RED, so it was thrown at RED: RED throws it
         // back at the player.
-        facing = attackFacing(move, facingTowardsOpponent());
-    } else if (dist > kTurnDistance || facesTheStageEdge()) {
+        command.facing = attackFacing(started, facingTowardsOpponent(atX));
+    } else if (dist > kTurnDistance || facesTheStageEdge(atX)) {
         // RED turns towards the player while walking at a distance, and when the edge
         // of the stage would stop its walk; closer than that it keeps walking the way
         // it faces, and may pass the player.
-        facing = facingTowardsOpponent();
+        command.facing = facingTowardsOpponent(atX);
     }
+    take(command);
 }
 
 // The player is down: every backOffPeriod RED walks away towards the half of the
@@ -82,12 +89,14 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
 void CpuOpponent::backOff(std::uint32_t now, std::int32_t dist) {
     if (!(lastDecisionTime + static_cast<std::uint32_t>(backOffPeriod) < now)) return;
     lastDecisionTime = now;
+    FighterCommand command;
     if (dist < kBackOffDistance) {
         const std::int32_t half = stageWidth() / 2;
-        facing = opponent->centreX() > half ? 0 : 1;
-        setMove(MoveWalk);
+        command.facing = opponent->centreX() > half ? 0 : 1;
+        command.move = MoveWalk;
     } else {
-        facing = opponent->drawX() > drawX() ? 1 : 0;
-        setMove(MoveStand);
+        command.facing = opponent->drawX() > drawX() ? 1 : 0;
+        command.move = MoveStand;
     }
+    take(command);
 }

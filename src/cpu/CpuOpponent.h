@@ -35,9 +35,10 @@ public:
     std::uint32_t lastDecisionTime = 0;
 
 private:
-    std::int32_t facingTowardsOpponent() const;
-    // Facing the end of the stage it stands at, where a walk goes nowhere.
-    bool facesTheStageEdge() const;
+    // Towards the opponent, for RED standing at atX.
+    std::int32_t facingTowardsOpponent(std::int32_t atX) const;
+    // Facing the end of the stage at atX, where a walk goes nowhere.
+    bool facesTheStageEdge(std::int32_t atX) const;
     void decide(std::uint32_t now, std::int32_t dist);
     void backOff(std::uint32_t now, std::int32_t dist);
 };

@@ -1,6 +1,5 @@
 #include "menu/MenuBar.h"
 
-#include "platform/Tick.h"
 #include "resources/AssetLoader.h"
 
 MenuBar::MenuBar(BITMAP* target_, FONT* font_, AssetLoader* loader_)
@@ -76,10 +75,7 @@ MenuItem* MenuBar::takeChosen() {
 
 // Holding ESC flips the bar at most once every 300 ms; it always opens with no list.
 void MenuBar::toggle() {
-    const std::uint32_t now = platform::GetTickCount();
-    if (now - lastToggleTime <= 300) return;
     open = !open;
-    lastToggleTime = now;
     if (open) closeOthers(nullptr);
 }
 

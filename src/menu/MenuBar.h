@@ -27,6 +27,7 @@ public:
     // Draws the bar and handles the pointer over it.
     void draw(const platform::PointerState& pointer);
     MenuItem* takeChosen();
+    // Opens a closed bar, with every list shut, or closes an open one.
     void toggle();
     void closeOthers(const MenuItem* except);
 
@@ -50,7 +51,4 @@ public:
     bool open = true;
     MenuItem* chosen = nullptr;
     std::vector<std::unique_ptr<MenuItem>> menus;
-
-private:
-    std::uint32_t lastToggleTime = 0;
 };

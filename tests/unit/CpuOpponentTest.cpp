@@ -154,6 +154,20 @@ TEST_F(Think, WithoutKnowledgeWalksTurningTowardsWhiteOnlyFromAfar) {
     EXPECT_EQ(red->facing, 1);
 }
 
+// A sweeping kick to the left leaves its drawing offset, which the next move folds
+// into the position: RED turns for where it stands once its walk starts.  WHITE lies
+// right of that place and left of where RED stood before.
+TEST_F(Think, TurnsForWhereItStandsOnceTheMoveStarts) {
+    white->x = 280;
+    placeRed(400, 0);
+    red->drawOffsetX = -150;
+    FakeClock::now = 5000;
+    red->think();
+    EXPECT_EQ(red->move, MoveWalk);
+    EXPECT_EQ(red->x, 250);
+    EXPECT_EQ(red->facing, 1);
+}
+
 // An attack chosen from the knowledge is thrown at WHITE, whichever way RED faced:
 // facing WHITE, or for the turning kick, which turns round on its first picture, with
 // the back to WHITE.  WHITE faces RED in every case, 60 px off.

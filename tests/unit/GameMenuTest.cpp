@@ -116,6 +116,27 @@ TEST_F(GameMenuTest, EscTogglesTheBarInEveryState) {
     EXPECT_TRUE(game->menu().open);
 }
 
+// ESC and ALT+ENTER act once per press, however many steps the keys stay down.
+TEST_F(GameMenuTest, HeldKeysActOncePerPress) {
+    start();
+    const platform::InputRecord nothing;
+    const platform::InputRecord esc = platform::InputRecord{}.hold({KEY_ESC});
+    const platform::InputRecord altEnter = platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER});
+    const bool wasOpen = game->menu().open;
+    for (int i = 0; i < 30; ++i) game->update(esc);
+    EXPECT_NE(game->menu().open, wasOpen);
+    game->update(nothing);
+    game->update(esc);
+    EXPECT_EQ(game->menu().open, wasOpen);
+
+    for (int i = 0; i < 30; ++i) game->update(altEnter);
+    EXPECT_TRUE(game->fullScreen());
+    // ENTER pressed again while ALT stays down is a second press of the pair.
+    game->update(platform::InputRecord{}.hold({KEY_ALT}));
+    game->update(altEnter);
+    EXPECT_FALSE(game->fullScreen());
+}
+
 TEST_F(GameMenuTest, AltEnterTicksFullScreen) {
     start();
     game->handleInput(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER}));

@@ -125,15 +125,21 @@ TEST_F(GameTest, FadeOutTakesSixtySixFramesThenTheDemoStarts) {
 TEST_F(GameTest, SpaceSkipsOnlyTheTitle) {
     start();
     const platform::InputRecord space = platform::InputRecord{}.hold({KEY_SPACE});
-    game->update(space);
+    const platform::InputRecord nothing;
+    // Each press is a step with SPACE held after one without.
+    auto press = [&] {
+        game->update(nothing);
+        game->update(space);
+    };
+    press();
     EXPECT_EQ(game->state(), IntroFadeIn);
     testsupport::showTitle(*game);
-    game->update(space);
+    press();
     EXPECT_EQ(game->state(), TitleFadeOut);
-    game->update(space);
+    press();
     EXPECT_EQ(game->state(), TitleFadeOut);
     testsupport::drawUntilLeaves(*game, TitleFadeOut);
-    game->update(space);
+    press();
     EXPECT_EQ(game->state(), Demo);
 }
 
@@ -143,6 +149,7 @@ TEST_F(GameTest, F1StartsABoutFromTheDemoAndABoutOnly) {
     game->update(f1);
     EXPECT_EQ(game->state(), IntroFadeIn);
     testsupport::showTitle(*game);
+    game->update(platform::InputRecord{});
     game->update(f1);
     EXPECT_EQ(game->state(), Title);
     testsupport::skipTitle(*game);
@@ -151,7 +158,10 @@ TEST_F(GameTest, F1StartsABoutFromTheDemoAndABoutOnly) {
     game->update(f1);
     EXPECT_EQ(game->state(), Bout);
     game->match().whiteFighter().x = 300;
-    game->update(f1);  // held on: the game starts again
+    game->update(f1);  // held on: the bout goes on
+    EXPECT_EQ(game->match().whiteFighter().x, 300);
+    game->update(platform::InputRecord{});
+    game->update(f1);  // pressed again: the game starts again
     EXPECT_EQ(game->state(), Bout);
     EXPECT_EQ(game->match().whiteFighter().x, 120);
 }

@@ -121,19 +121,6 @@ TEST_F(MenuBarTest, LayoutGivesAListTheWidthOfItsWidestEntry) {
     EXPECT_EQ(header->width, headerWidth);
 }
 
-TEST_F(MenuBarTest, ToggleIgnoresASecondToggleWithin300Ms) {
-    struct Step {
-        std::uint32_t at;
-        bool open;
-    };
-    const Step steps[] = {{10000, true}, {10100, true}, {10300, true}, {10301, false}, {10601, false}, {10602, true}};
-    for (const Step& s : steps) {
-        FakeClock::now = s.at;
-        bar->toggle();
-        EXPECT_EQ(bar->open, s.open) << "at " << s.at;
-    }
-}
-
 TEST_F(MenuBarTest, OpeningTheBarShowsNoList) {
     file->open = true;
     bar->toggle();

@@ -21,6 +21,11 @@ platform::InputRecord holding(const std::vector<int>& codes) {
     return input;
 }
 
+// One logic step of a bout: the keys held become WHITE's command, which it takes.
+void readKeys(Fighter& white, const platform::InputRecord& input) {
+    commandWhite(white, commandFromKeys(input, white.facing));
+}
+
 struct KeyCase {
     const char* name;
     std::vector<int> keys;
@@ -37,7 +42,7 @@ TEST_P(FighterKeys, StartTheLastMoveInTableOrder) {
     FilledFighter white(&boxes);
     white->facing = c.facing;
     const platform::InputRecord held = holding(c.keys);
-    readFighterKeys(*white, held);
+    readKeys(*white, held);
     EXPECT_EQ(white->move, c.move);
     EXPECT_EQ(white->facing, c.facingAfter);
 }
@@ -82,13 +87,13 @@ TEST(FighterKeys, NoKeyActsDuringAMoveOrWhileHit) {
     FilledFighter white(&boxes);
     const platform::InputRecord held = holding({KEY_Q, KEY_LEFT, KEY_5});
     white->setMove(MoveStrikeA);
-    readFighterKeys(*white, held);
+    readKeys(*white, held);
     EXPECT_EQ(white->move, MoveStrikeA);
     EXPECT_EQ(white->facing, 1);
 
     white->setMove(MoveStand);
     white->setHit(true);
-    readFighterKeys(*white, held);
+    readKeys(*white, held);
     EXPECT_EQ(white->move, MoveStand);
     EXPECT_EQ(white->paintedBeltColour, makecol(240, 240, 240));
 }
@@ -100,14 +105,14 @@ TEST(FighterKeys, KeysDuringTheSaluteDoNothingUntilItEnds) {
     white->reset(1, 120, true);
     const platform::InputRecord held = holding({KEY_X});
     for (int s = 1; s < 40; ++s) {
-        readFighterKeys(*white, held);
+        readKeys(*white, held);
         white->step();
     }
     EXPECT_TRUE(white->saluting);
-    readFighterKeys(*white, held);
+    readKeys(*white, held);
     EXPECT_EQ(white->move, MoveSalute);
     white->step();  // the salute ends: standing
-    readFighterKeys(*white, held);
+    readKeys(*white, held);
     EXPECT_EQ(white->move, MoveStrikeX);
 }
 
@@ -120,8 +125,8 @@ TEST(FighterKeys, HeldRightWalksInRunsOfFortyToTheEdge) {
     // Keys are read on every logic step, pictures change only on animation steps.
     std::vector<int> shown;
     for (int s = 0; s < 30; ++s) {
-        readFighterKeys(*white, held);
-        readFighterKeys(*white, held);
+        readKeys(*white, held);
+        readKeys(*white, held);
         white->step();
         shown.push_back(white.shown());
     }
@@ -138,7 +143,7 @@ TEST(FighterKeys, HeldAttackRepeatsWithOneStandBetween) {
     const platform::InputRecord held = holding({KEY_X});
     std::vector<int> shown;
     for (int s = 0; s < 4; ++s) {
-        readFighterKeys(*white, held);
+        readKeys(*white, held);
         white->step();
         shown.push_back(white.shown());
     }
@@ -157,7 +162,7 @@ TEST(FighterKeys, NumberKeysRepaintTheBeltOnly) {
                             {KEY_1, makecol(240, 240, 240)}};
     for (const BeltKey& k : keys) {
         const platform::InputRecord held = holding({k.code});
-        readFighterKeys(*white, held);
+        readKeys(*white, held);
         EXPECT_EQ(white->paintedBeltColour, k.colour);
         BITMAP* stand = white->sequences[0]->frameAt(0)->bitmap.get();
         EXPECT_EQ(getpixel(stand, 40, stand->h / 2), k.colour);
