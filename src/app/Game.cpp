@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/PlayerControl.h"
 #include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/RunEnd.h"
@@ -41,10 +42,13 @@ Game::Game(BITMAP* backBuffer_, ScreenPresenter* presenter_)
     periodMs = settings_->animationPeriodMs;
     highScores_ = std::make_unique<HighScoreTable>(backBuffer, fixedsys(), loader.get());
     // The sound bank comes later than the referee, hence the check.
-    match_ = std::make_unique<Match>(backBuffer, fixedsys(), loader.get(), stage_->sensei(), *settings_,
-                                     [this](const std::string& label) {
-                                         if (sounds_) sounds_->playSound(label);
-                                     });
+    // The on-screen time counts from here.
+    match_ = std::make_unique<Match>(
+        backBuffer, fixedsys(), loader.get(), stage_->sensei(), *settings_,
+        [this](const std::string& label) {
+            if (sounds_) sounds_->playSound(label);
+        },
+        platform::GetTickCount());
     mouseCursor = loader->loadBitmap("gfx\\mouse_normal.bmp");
 
     // The music, muted as the settings say; it starts with the demo.
@@ -105,13 +109,21 @@ void Game::takePadStart(platform::InputRecord& input) {
     if (pressedNow) input.hold({current == Bout ? KEY_P : KEY_F1});
 }
 
-void Game::update(const platform::InputRecord& held) {
-    // The keys are pressed or released against those held on the step before.
-    platform::InputRecord input = held;
-    input.after(heldBefore);
-    heldBefore = held.held;
-    takePadStart(input);
+// The one place a step's time is read: everything the step does is handed it.
+void Game::update(const platform::InputRecord& held) { step(nextStep(held, platform::GetTickCount())); }
 
+GameStep Game::nextStep(const platform::InputRecord& held, std::uint32_t now) {
+    GameStep next{now, held, std::nullopt};
+    next.input.after(heldBefore);
+    heldBefore = held.held;
+    takePadStart(next.input);
+    return next;
+}
+
+void Game::step(const GameStep& given) {
+    const std::uint32_t now = given.now;
+    stepTime = now;
+    const platform::InputRecord& input = given.input;
     pointer = input.pointer;
     if (controlsOn) {
         controlsStep(input);
@@ -122,11 +134,11 @@ void Game::update(const platform::InputRecord& held) {
     if (!pausedNow) {
         // The music's stream takes what it has room for; this never waits.
         music_->pump();
-        match_->countSeconds();
+        match_->startStep(now);
     }
 
     handleMenuCommand();
-    handleInput(input);
+    handleInput(given);
     // Paused, only the menu and the game keys work: every clock of the bout stands.
     if (pausedNow) {
         redrawPending = true;
@@ -135,7 +147,6 @@ void Game::update(const platform::InputRecord& held) {
 
     // The animation step, when more than the period has passed since the last one;
     // the next is measured from now, not from when this one was due.
-    const std::uint32_t now = platform::GetTickCount();
     if (lastStepTime + periodMs < now) {
         lastStepTime = now;
         animationStep();
@@ -144,11 +155,12 @@ void Game::update(const platform::InputRecord& held) {
     // Each state is read afresh: the referee may have ended the bout just now.
     if (current == Demo || current == Bout) stage_->senseiTick(now);
     if (current == Bout) {
-        match_->boutLogicStep();
+        match_->boutLogicStep(now);
         if (!match_->whiteSaluting() && nextBoutDue) startBout(false);
         if (gameOverLeft > 0 && --gameOverLeft == 0) endGame();
     }
     if (current == Demo) match_->nextDemoMove();
+    if (current == NameEntry && highScores_->entryActive) highScores_->blink(now);
 
     redrawPending = true;
 }
@@ -190,7 +202,8 @@ void Game::handleDisplayKey(const platform::InputRecord& input) {
 }
 
 // ESC, F1, F2 and SPACE act once per press, however long the key is held.
-void Game::handleInput(const platform::InputRecord& input) {
+void Game::handleInput(const GameStep& given) {
+    const platform::InputRecord& input = given.input;
     handleDisplayKey(input);
     if (input.pressed(KEY_F2) && (current == Title || current == Demo || current == Bout)) {
         showControls(true);
@@ -208,7 +221,7 @@ void Game::handleInput(const platform::InputRecord& input) {
         if (input.pressed(KEY_F1)) {
             startBout(true);
         } else if (input.typed != 0 && highScores_->entryActive && !(typedEnter && input.down(KEY_ALT))) {
-            highScores_->handleKey(input.typed);
+            highScores_->handleKey(input.typed, given.now);
         }
         return;
     }
@@ -224,14 +237,21 @@ void Game::handleInput(const platform::InputRecord& input) {
         return;
     }
     if (current == Bout) {
-        // A key held through the pause acts again only once it has been let go.
-        heldAtResume &= input.held;
-        platform::InputRecord keys = input;
-        keys.held &= ~heldAtResume;
-        platform::InputRecord fighterKeys = keyMap.translate(keys);
-        fighterKeys.held |= input.padHeld;
-        match_->readPlayerKeys(fighterKeys);
+        whiteCommand_ = given.white ? *given.white : whiteCommandFromKeys(input);
+        match_->commandWhite(whiteCommand_);
     }
+}
+
+// A key held through the pause acts again only once it has been let go.  The
+// player's keys are read as the default keys they stand for; the pad's are those
+// already.
+FighterCommand Game::whiteCommandFromKeys(const platform::InputRecord& input) {
+    heldAtResume &= input.held;
+    platform::InputRecord keys = input;
+    keys.held &= ~heldAtResume;
+    platform::InputRecord fighterKeys = keyMap.translate(keys);
+    fighterKeys.held |= input.padHeld;
+    return match_->commandFromPlayerKeys(fighterKeys);
 }
 
 void Game::takePauseKeys(const platform::InputRecord& input) {
@@ -302,22 +322,20 @@ void Game::showControls(bool on) {
 
 void Game::pause() {
     pausedNow = true;
-    pausedAtTick = platform::GetTickCount();
-    pausedAtClock = platform::clockMs();
+    pausedAt = stepTime;
     music_->setPaused(true);
     sounds_->stopAll();
 }
 
-// Every clock the bout reads goes on from where it stood: the time the pause lasted
+// Every time the bout keeps goes on from where it stood: the time the pause lasted
 // is taken out of the next animation step, the sensei's second, RED's decision
 // delay, the on-screen time and the popups' lifetimes.
 void Game::resume(const platform::InputRecord& input) {
     pausedNow = false;
-    const std::uint32_t ticks = platform::GetTickCount() - pausedAtTick;
-    const long clock = platform::clockMs() - pausedAtClock;
+    const std::uint32_t ticks = stepTime - pausedAt;
     lastStepTime += ticks;
     stage_->resumeClocks(ticks);
-    match_->resumeClocks(ticks, clock);
+    match_->resumeClocks(ticks);
     music_->setPaused(false);
     heldAtResume = input.held;
 }

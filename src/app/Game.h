@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <optional>
 
 #include "draw/DirtyTiles.h"
 #include "app/GameState.h"
@@ -22,6 +23,7 @@
 #include "app/Stage.h"
 #include "app/TitleScreens.h"
 #include "audio/MusicPlayer.h"
+#include "combat/FighterCommand.h"
 #include "audio/SoundBank.h"
 #include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
@@ -30,6 +32,15 @@
 #include "platform/RunEnd.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
+
+// What one logic step is given, and all it is given, so that a replay can give it
+// again: its time (tick milliseconds), the keys and the mouse with their edges, and,
+// for a replay, WHITE's command (otherwise the step makes it from the keys).
+struct GameStep {
+    std::uint32_t now = 0;
+    platform::InputRecord input;
+    std::optional<FighterCommand> white;
+};
 
 class Game {
 public:
@@ -42,11 +53,18 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // One logic step with the player's input as Allegro has it now.
+    // One logic step with the player's input and the tick as they are now.
     void update();
-    // One logic step with the given keys held: what update() reads, or what a test
-    // fills; which of them were just pressed or released the game tells itself.
+    // One logic step with the given keys held, at the tick as it is now: what update()
+    // reads, or what a test fills.
     void update(const platform::InputRecord& held);
+    // The step that follows the last one: the keys held are pressed or released
+    // against those of the last step.
+    GameStep nextStep(const platform::InputRecord& held, std::uint32_t now);
+    // One logic step: nothing else it does reads the clock or the keys.
+    void step(const GameStep& given);
+    // The command WHITE was given in the last step of a bout.
+    const FighterCommand& whiteCommand() const { return whiteCommand_; }
     // One frame composed in the back buffer and copied to the screen.
     void draw();
 
@@ -54,7 +72,6 @@ public:
     void startDemo();
     void setFullScreen(bool on);
     void handleMenuCommand();
-    void handleInput(const platform::InputRecord& input);
     // What the destructor writes, with the game left as it is: for a run that ends
     // where it stands (the display gone, a fatal error).
     void saveProgress();
@@ -125,6 +142,8 @@ private:
     void showKnowledge();
     void closeKnowledge();
 
+    void handleInput(const GameStep& given);
+    FighterCommand whiteCommandFromKeys(const platform::InputRecord& input);
     void animationStep();
     void judge(const Verdict& verdict);
     void loadSounds();
@@ -189,7 +208,8 @@ private:
     KeyMap newKeys;                       // the keys given so far while they change
     int askedAction = -1;                 // the action whose key is asked for; -1 none
     std::string keysWord;                 // what the controls page says of the keys
-    std::uint32_t pausedAtTick = 0;       // GetTickCount when the pause began
-    long pausedAtClock = 0;               // clockMs when the pause began
+    std::uint32_t stepTime = 0;           // the time of the step running or last run
+    std::uint32_t pausedAt = 0;           // the step time when the pause began
+    FighterCommand whiteCommand_;         // WHITE's command of the last step of a bout
     std::bitset<KEY_MAX> heldAtResume;    // keys held as the bout went on: not WHITE's until let go
 };

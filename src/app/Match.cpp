@@ -7,8 +7,6 @@
 
 #include "app/Settings.h"
 #include "combat/PlayerControl.h"
-#include "platform/Input.h"
-#include "platform/Tick.h"
 #include "scene/Sensei.h"
 
 namespace {
@@ -32,8 +30,8 @@ constexpr std::int32_t kRedStartFromRight = 218;
 }  // namespace
 
 Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sensei, const Settings& settings_,
-             std::function<void(const std::string& label)> playSound)
-    : backBuffer(backBuffer_), font(font_), settings(settings_), clockBase(platform::clockMs()) {
+             std::function<void(const std::string& label)> playSound, std::uint32_t startTime)
+    : backBuffer(backBuffer_), font(font_), settings(settings_), clockBase(startTime) {
     blood_ = std::make_unique<BloodEffect>(backBuffer);
     popups_ = std::make_unique<ScorePopupList>(backBuffer, font);
     whiteBoard_ = std::make_unique<Scoreboard>(font, backBuffer, 10, 0, "WHITE", makecol(230, 230, 230), loader);
@@ -75,15 +73,16 @@ void Match::startDemo() {
     white->setHit(true);
 }
 
-void Match::countSeconds() {
-    seconds = static_cast<std::int32_t>((platform::clockMs() - clockBase) / 1000);
+void Match::startStep(std::uint32_t now) {
+    seconds = static_cast<std::int32_t>((now - clockBase) / 1000);
     // The value past 10000 shows for this step; the next counts from 0.
-    if (seconds > 10000) clockBase = platform::clockMs();
+    if (seconds > 10000) clockBase = now;
+    popups_->setTime(now);
 }
 
-void Match::resumeClocks(std::uint32_t ticks, long clock) {
-    clockBase += clock;
-    popups_->resumeClocks(clock);
+void Match::resumeClocks(std::uint32_t ticks) {
+    clockBase += ticks;
+    popups_->resumeClocks(ticks);
     // 0 means RED has not decided yet; it stays so.
     if (red->lastDecisionTime != 0) red->lastDecisionTime += ticks;
 }
@@ -124,16 +123,18 @@ std::vector<BoutEvent> Match::landings() {
     return events;
 }
 
-void Match::boutLogicStep() {
+void Match::boutLogicStep(std::uint32_t now) {
     if (goreOn()) blood_->update();
-    red->think();
+    red->think(now);
     popups_->update();
 }
 
-void Match::readPlayerKeys(const platform::InputRecord& input) {
+FighterCommand Match::commandFromPlayerKeys(const platform::InputRecord& input) {
     const bool free = white->move == MoveStand && !white->isHit();
-    commandWhite(*white, commandFromKeys(combo.filter(input, free), white->facing));
+    return commandFromKeys(combo.filter(input, free), white->facing);
 }
+
+void Match::commandWhite(const FighterCommand& command) { takePlayerCommand(*white, command); }
 
 void Match::demoAnimationStep() { red->step(); }
 

@@ -27,9 +27,6 @@
 class AssetLoader;
 class Sensei;
 class Settings;
-namespace platform {
-struct InputRecord;
-}
 
 // How a judgement ended the bout, if it did.
 struct Verdict {
@@ -41,9 +38,9 @@ class Match {
 public:
     // loader has the graphics archive open.  The referee's lines go to sensei, its
     // sounds by label to playSound; gore follows settings.bloodyGore, coma mode starts
-    // from settings.cpuComaMode.
+    // from settings.cpuComaMode.  The on-screen time counts from startTime (tick ms).
     Match(BITMAP* backBuffer, FONT* font, AssetLoader* loader, Sensei& sensei, const Settings& settings,
-          std::function<void(const std::string& label)> playSound);
+          std::function<void(const std::string& label)> playSound, std::uint32_t startTime);
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
@@ -54,19 +51,23 @@ public:
     // The demo: RED comes in from beyond the right edge, WHITE is kept out of play.
     void startDemo();
 
-    // The on-screen seconds, counted from construction; after 10000 they start again.
-    void countSeconds();
-    // A pause is over, ticks GetTickCount and clock clockMs milliseconds long: the
-    // on-screen time, the popups and RED's decision delay go on from where they stood.
-    void resumeClocks(std::uint32_t ticks, long clock);
+    // The start of every logic step, at its time: the on-screen seconds, counted from
+    // construction (after 10000 they start again), and the popups' time.
+    void startStep(std::uint32_t now);
+    // A pause of ticks milliseconds is over: the on-screen time, the popups and RED's
+    // decision delay go on from where they stood.
+    void resumeClocks(std::uint32_t ticks);
 
     // One animation step of a bout: the counts since the last hit, the referee, the
     // knockout stars, both fighters.  What the judgement did to the bout.
     Verdict boutAnimationStep();
     // One logic step of a bout: the blood (while gore is on), RED's thinking, the popups.
-    void boutLogicStep();
-    // WHITE's keys, in a bout.
-    void readPlayerKeys(const platform::InputRecord& input);
+    void boutLogicStep(std::uint32_t now);
+    // WHITE's command from the player's keys in this logic step of a bout, through
+    // the buffer that lets UP+W and UP+S come up to 100 ms apart.
+    FighterCommand commandFromPlayerKeys(const platform::InputRecord& input);
+    // WHITE takes its command for this logic step of a bout.
+    void commandWhite(const FighterCommand& command);
     // One animation step of the demo, and RED's next demo move once it stands.
     void demoAnimationStep();
     void nextDemoMove();
@@ -115,7 +116,7 @@ private:
     std::unique_ptr<BoutEffects> effects;
     ComboBuffer combo;  // UP+W and UP+S pressed within 100 ms of each other
     std::array<bool, 2> lying{};  // WHITE, RED: lying on the floor at the last step
-    long clockBase = 0;
+    std::uint32_t clockBase = 0;
     std::int32_t seconds = 0;
     std::uint32_t demoPosition = 0;  // the next move of the demo list
 };

@@ -56,7 +56,7 @@ FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t 
     return command;
 }
 
-void commandWhite(Fighter& white, const FighterCommand& command) {
+void takePlayerCommand(Fighter& white, const FighterCommand& command) {
     if (white.move != MoveStand || white.isHit()) return;
     white.take(command);
 }

@@ -15,4 +15,4 @@ struct InputRecord;
 FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t facing);
 
 // WHITE takes the player's command: not during a move, the salute, a fall or a get-up.
-void commandWhite(Fighter& white, const FighterCommand& command);
+void takePlayerCommand(Fighter& white, const FighterCommand& command);

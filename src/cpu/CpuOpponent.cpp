@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/Random.h"
-#include "platform/Tick.h"
 
 namespace {
 // Closer than this RED keeps walking the way it faces, and may pass the player.
@@ -32,9 +31,8 @@ std::uint32_t CpuOpponent::decisionDelay(std::int32_t level) {
     return static_cast<std::uint32_t>(5 - level) * 200u;
 }
 
-void CpuOpponent::think() {
+void CpuOpponent::think(std::uint32_t now) {
     if (comaMode || isHit() || holdCounter > 0 || saluting || !opponent) return;
-    const std::uint32_t now = platform::GetTickCount();
     const std::int32_t dist = std::abs(opponent->centreX() - centreX());
     if (!opponent->isHit() && opponent->holdCounter <= 0) {
         decide(now, dist);

@@ -17,8 +17,9 @@ public:
     // Saves the knowledge before the fighter goes.
     ~CpuOpponent() override;
 
-    // One decision step, once per logic step of a bout.
-    void think();
+    // One decision step, once per logic step of a bout, at the step's time (tick
+    // milliseconds).
+    void think(std::uint32_t now);
 
     // Milliseconds between decisions at a belt level: 1000 at white, 0 at level 5.
     static std::uint32_t decisionDelay(std::int32_t belt);
@@ -31,7 +32,7 @@ public:
     std::unique_ptr<AttackKnowledge> knowledge;
     bool comaMode = false;
     std::int32_t backOffPeriod = 300;
-    // When RED last decided (GetTickCount milliseconds); 0 before the first decision.
+    // When RED last decided (tick milliseconds); 0 before the first decision.
     std::uint32_t lastDecisionTime = 0;
 
 private:

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/Paths.h"
-#include "platform/Tick.h"
 #include "resources/AssetLoader.h"
 
 namespace {
@@ -138,8 +137,7 @@ void HighScoreTable::finishEntry() {
     addScore(enteredName, pendingScore, pendingBelt);
 }
 
-void HighScoreTable::handleKey(int key) {
-    const std::uint32_t now = platform::GetTickCount();
+void HighScoreTable::handleKey(int key, std::uint32_t now) {
     if (!(now > lastKeyTime + 10)) return;  // a key within 10 ms of the last one is lost
     const auto ascii = static_cast<signed char>(key & 0xFF);
     const int scancode = (key >> 8) & 0xFF;
@@ -156,9 +154,15 @@ void HighScoreTable::handleKey(int key) {
     lastKeyTime = now;
 }
 
+void HighScoreTable::blink(std::uint32_t now) {
+    if (!(now > lastBlinkTime + 300)) return;
+    cursorVisible = !cursorVisible;
+    lastBlinkTime = now;
+}
+
 void HighScoreTable::text(const char* s, int x, int y) const { textout_ex(target, font, s, x, y, makecol(0, 0, 0), -1); }
 
-void HighScoreTable::draw() {
+void HighScoreTable::draw() const {
     if (scroll) draw_sprite(target, scroll.get(), 150, 30);
     if (entryActive) {
         drawEntry();
@@ -167,12 +171,7 @@ void HighScoreTable::draw() {
     }
 }
 
-void HighScoreTable::drawEntry() {
-    const std::uint32_t now = platform::GetTickCount();
-    if (now > lastBlinkTime + 300) {
-        cursorVisible = !cursorVisible;
-        lastBlinkTime = now;
-    }
+void HighScoreTable::drawEntry() const {
     const int h = text_height(font);
     text("ENTER YOUR 3 LETTER NAME:", 185, 50);
     text(enteredName.c_str(), 185, 50 + 2 * h);

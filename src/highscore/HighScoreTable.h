@@ -36,8 +36,12 @@ public:
     void loadScores();
     void saveScores();
     void sortScores();
-    void draw();
-    void handleKey(int key);
+    void draw() const;
+    // A key typed into the name entry (readkey's value) at the step's time (tick ms):
+    // a letter, BACKSPACE or ENTER.
+    void handleKey(int key, std::uint32_t now);
+    // The entry's cursor blinks every 300 tick milliseconds; once per logic step.
+    void blink(std::uint32_t now);
 
     // A name entry for this result begins: an empty name, typing enabled.
     void beginEntry(std::int32_t score, std::int32_t belt);
@@ -68,7 +72,7 @@ private:
 
     void rankIn(const HighScoreEntry& e);
     void readRecords(const std::vector<unsigned char>& bytes);
-    void drawEntry();
+    void drawEntry() const;
     void drawTable() const;
     void text(const char* s, int x, int y) const;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Tick.h"
 
 ScorePopupList::ScorePopupList(BITMAP* target_, FONT* font_) : target(target_), font(font_) {
     // The library's own font stands in when the game's font is missing.
@@ -17,14 +16,14 @@ void ScorePopupList::add(std::int32_t x, std::int32_t y, std::int32_t duration, 
     popup->text = text;
     popup->duration = duration;
     popup->alpha = 255.0f;
-    popup->start = static_cast<std::int32_t>(platform::clockMs());
+    popup->start = time;
     popups.push_back(std::move(popup));
 }
 
 void ScorePopupList::update() {
-    const long now = platform::clockMs();
-    std::erase_if(popups, [now](const std::unique_ptr<ScorePopup>& p) {
-        return static_cast<long>(p->start) + p->duration < now;
+    // Counted as a difference, so that the tick's wrap changes nothing.
+    std::erase_if(popups, [this](const std::unique_ptr<ScorePopup>& p) {
+        return static_cast<std::int64_t>(time - p->start) > p->duration;
     });
     for (const auto& p : popups) {
         p->alpha -= 1.4f;
@@ -32,8 +31,8 @@ void ScorePopupList::update() {
     }
 }
 
-void ScorePopupList::resumeClocks(long ms) {
-    for (const auto& p : popups) p->start = static_cast<std::int32_t>(p->start + ms);
+void ScorePopupList::resumeClocks(std::uint32_t ms) {
+    for (const auto& p : popups) p->start += ms;
 }
 
 void ScorePopupList::draw() {

@@ -1,6 +1,7 @@
 #pragma once
 // The floating point numbers: each rises from where the referee put it and fades
-// out over its lifetime (clock milliseconds), white with a black shadow.
+// out over its lifetime (tick milliseconds, the list's time set by each logic step),
+// white with a black shadow.
 #include <allegro.h>
 
 #include <cstdint>
@@ -16,17 +17,19 @@ struct ScorePopup {
     std::string text;
     std::int32_t duration = 0;
     float alpha = 255.0f;
-    std::int32_t start = 0;
+    std::uint32_t start = 0;
 };
 
 class ScorePopupList {
 public:
     ScorePopupList(BITMAP* target, FONT* font);
 
+    // The time of this logic step, which popups added now start at.
+    void setTime(std::uint32_t now) { time = now; }
     void add(std::int32_t x, std::int32_t y, std::int32_t duration, const std::string& text);
-    void update();  // once per logic step of a bout
-    // A pause of ms clock milliseconds is over: every popup lives on as long as it had left.
-    void resumeClocks(long ms);
+    void update();  // once per logic step of a bout, after setTime
+    // A pause of ms milliseconds is over: every popup lives on as long as it had left.
+    void resumeClocks(std::uint32_t ms);
     void draw();
     void clear();
 
@@ -34,4 +37,7 @@ public:
     BITMAP* target = nullptr;
     FONT* font = nullptr;
     std::vector<std::unique_ptr<ScorePopup>> popups;
+
+private:
+    std::uint32_t time = 0;
 };

@@ -91,7 +91,7 @@ bool sameMembers(std::vector<HighScoreEntry> a, std::vector<HighScoreEntry> b) {
 
 void typeKey(HighScoreTable& table, int scancode, int ascii) {
     FakeClock::now += 20;  // past the key-repeat guard
-    table.handleKey((scancode << 8) | (ascii & 0xFF));
+    table.handleKey((scancode << 8) | (ascii & 0xFF), FakeClock::now);
 }
 
 }  // namespace

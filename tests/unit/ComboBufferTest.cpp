@@ -35,7 +35,7 @@ Started play(const std::vector<Press>& presses, int steps = 40) {
             if (i >= p.fromStep && i < p.toStep) in.hold({p.key});
         }
         const bool free = white->move == MoveStand && !white->isHit();
-        readFighterKeys(*white, buffer.filter(in, free));
+        takePlayerCommand(*white, commandFromKeys(buffer.filter(in, free), white->facing));
         if (white->move != MoveStand) return {white->move, i};
     }
     return {};
@@ -98,7 +98,7 @@ TEST(ComboBuffer, APressDuringAMoveActsAtOnceWhenTheFighterStands) {
     holdW.hold({KEY_W});
     for (int i = 0; i < ComboBuffer::kWindowSteps + 2; ++i) buffer.filter(holdW, false);
     white->setMove(MoveStand);
-    readFighterKeys(*white, buffer.filter(holdW, true));
+    takePlayerCommand(*white, commandFromKeys(buffer.filter(holdW, true), white->facing));
     EXPECT_EQ(white->move, MoveStrikeW);
 }
 

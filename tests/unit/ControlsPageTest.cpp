@@ -40,7 +40,7 @@ TEST(ControlsPage, ListsEveryMoveAKeyOrAComboStarts) {
             if (withUp) in.hold({KEY_UP});
             white->setMove(MoveStand);
             white->facing = 1;
-            readFighterKeys(*white, in);
+            takePlayerCommand(*white, commandFromKeys(in, white->facing));
             if (white->move == MoveStand) continue;
             EXPECT_TRUE(listed.count(white->move)) << "key " << scancode_to_name(k) << (withUp ? " with UP" : "")
                                                    << " starts move " << white->move << ", not on the page";

@@ -69,7 +69,7 @@ protected:
         FakeClock::now = now;
         const std::int32_t x = red->x;
         placeRed(x, red->facing);
-        red->think();
+        red->think(FakeClock::now);
         return red->move;
     }
 
@@ -117,7 +117,7 @@ TEST_F(Think, DecidesOnlyFromAStand) {
     knowStrikeQAt60();
     red->setMove(MoveStrikeA);
     red->step();
-    red->think();
+    red->think(FakeClock::now);
     EXPECT_EQ(red->move, MoveStrikeA);
     EXPECT_EQ(red->lastDecisionTime, 0u);
 }
@@ -138,7 +138,7 @@ TEST_F(Think, DoesNothingWhileHitHeldOrSaluting) {
         red->holdCounter = 0;
         red->saluting = false;
         c.set(*red);
-        red->think();
+        red->think(FakeClock::now);
         EXPECT_EQ(red->move, MoveStand) << c.what;
     }
 }
@@ -162,7 +162,7 @@ TEST_F(Think, TurnsForWhereItStandsOnceTheMoveStarts) {
     placeRed(400, 0);
     red->drawOffsetX = -150;
     FakeClock::now = 5000;
-    red->think();
+    red->think(FakeClock::now);
     EXPECT_EQ(red->move, MoveWalk);
     EXPECT_EQ(red->x, 250);
     EXPECT_EQ(red->facing, 1);
@@ -257,17 +257,17 @@ TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
     red->setMove(MoveStrikeA);  // replaced, not waited for
     red->step();
     FakeClock::now = 1000;
-    red->think();
+    red->think(FakeClock::now);
     EXPECT_EQ(red->move, c.move);
     EXPECT_EQ(red->facing, c.facing);
     EXPECT_EQ(red->lastDecisionTime, 1000u);
     // Not again before the period has passed.
     red->setMove(MoveStrikeA);
     FakeClock::now = 1300;
-    red->think();
+    red->think(FakeClock::now);
     EXPECT_EQ(red->move, MoveStrikeA);
     FakeClock::now = 1301;
-    red->think();
+    red->think(FakeClock::now);
     EXPECT_EQ(red->move, c.move);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Think, ComaModeNeverMoves) {
     for (int i = 0; i < 200; ++i) {
         FakeClock::now += 17;
         white->holdCounter = (i / 50) % 2 ? 60 : 0;  // WHITE up, down, up, down
-        red->think();
+        red->think(FakeClock::now);
         ASSERT_EQ(red->move, MoveStand) << "logic step " << i;
         ASSERT_EQ(red->facing, 0);
     }

@@ -36,7 +36,11 @@ protected:
         if (storedFullScreen) testsupport::writeFile("settings.dat", std::vector<unsigned char>{0, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0});
         game = std::make_unique<Game>(buffer.get(), &presenter);
     }
-    void altEnter() { game->handleInput(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER})); }
+    // One press: a step without the keys, then one with both held.
+    void altEnter() {
+        game->update(platform::InputRecord{});
+        game->update(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER}));
+    }
     void expectFullScreen(bool on) const {
         EXPECT_EQ(game->fullScreen(), on);
         EXPECT_EQ(presenter.fullScreen(), on);

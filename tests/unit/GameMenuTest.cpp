@@ -139,7 +139,7 @@ TEST_F(GameMenuTest, HeldKeysActOncePerPress) {
 
 TEST_F(GameMenuTest, AltEnterTicksFullScreen) {
     start();
-    game->handleInput(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER}));
+    game->update(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER}));
     EXPECT_TRUE(game->fullScreen());
     EXPECT_TRUE(ticked(menuid::FullScreen));
 }

@@ -46,7 +46,7 @@ protected:
     // Keys as readkey gives them: scancode in the high byte, ASCII in the low one.
     void type(HighScoreTable& t, int scancode, int ascii) {
         FakeClock::now += 20;
-        t.handleKey((scancode << 8) | ascii);
+        t.handleKey((scancode << 8) | ascii, FakeClock::now);
     }
 
     testsupport::ScopedWorkDir dir;
@@ -200,10 +200,10 @@ TEST_F(HighScoreTest, ASecondKeyWithinTenMillisecondsIsLost) {
     t->beginEntry(5, 0);
     type(*t, KEY_A, 'A');
     FakeClock::now += 10;
-    t->handleKey((KEY_B << 8) | 'B');
+    t->handleKey((KEY_B << 8) | 'B', FakeClock::now);
     EXPECT_EQ(t->enteredName, "A");
     FakeClock::now += 1;
-    t->handleKey((KEY_B << 8) | 'B');
+    t->handleKey((KEY_B << 8) | 'B', FakeClock::now);
     EXPECT_EQ(t->enteredName, "AB");
 }
 
@@ -244,7 +244,7 @@ TEST_F(HighScoreDrawTest, LayoutForTheSixteenPixelFont) {
     t.beginEntry(5, 0);
     clear_to_color(target.get(), paper);
     t.cursorVisible = false;
-    FakeClock::now = 5000;  // the block blinks on for this frame
+    t.blink(5000);  // the block blinks on for this frame
     t.draw();
     EXPECT_EQ(getpixel(target.get(), 185, 86), black);
     EXPECT_EQ(getpixel(target.get(), 193, 94), black);

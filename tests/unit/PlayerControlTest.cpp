@@ -23,7 +23,7 @@ platform::InputRecord holding(const std::vector<int>& codes) {
 
 // One logic step of a bout: the keys held become WHITE's command, which it takes.
 void readKeys(Fighter& white, const platform::InputRecord& input) {
-    commandWhite(white, commandFromKeys(input, white.facing));
+    takePlayerCommand(white, commandFromKeys(input, white.facing));
 }
 
 struct KeyCase {

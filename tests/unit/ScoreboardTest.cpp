@@ -90,8 +90,9 @@ protected:
 
 TEST_F(Popups, RiseFadeAndExpireAfterTheirDuration) {
     ScorePopupList list(nullptr, nullptr);
+    list.setTime(1000);
     list.add(120, 254, 3000, "18000");
-    platform::FakeClock::now = 2000;
+    list.setTime(2000);
     list.add(400, 254, 3000, "500");
     ASSERT_EQ(list.popups.size(), 2u);
     EXPECT_EQ(list.popups[0]->start, 1000);
@@ -101,14 +102,28 @@ TEST_F(Popups, RiseFadeAndExpireAfterTheirDuration) {
     EXPECT_NEAR(list.popups[0]->y, 252.0f, 1e-3);
     EXPECT_NEAR(list.popups[0]->alpha, 241.0f, 1e-3);
 
-    platform::FakeClock::now = 4000;  // start + duration: still there
+    list.setTime(4000);  // start + duration: still there
     list.update();
     EXPECT_EQ(list.popups.size(), 2u);
-    platform::FakeClock::now = 4001;
+    list.setTime(4001);
     list.update();
     ASSERT_EQ(list.popups.size(), 1u);
     EXPECT_EQ(list.popups[0]->text, "500");
-    platform::FakeClock::now = 5001;
+    list.setTime(5001);
+    list.update();
+    EXPECT_TRUE(list.popups.empty());
+}
+
+// The tick wraps at 2^32 milliseconds: a popup started just before lives its
+// duration across the wrap.
+TEST_F(Popups, LiveTheirDurationAcrossTheTicksWrap) {
+    ScorePopupList list(nullptr, nullptr);
+    list.setTime(0xFFFFFF00u);
+    list.add(120, 254, 3000, "18000");
+    list.setTime(0xFFFFFF00u + 3000u);
+    list.update();
+    EXPECT_EQ(list.popups.size(), 1u);
+    list.setTime(0xFFFFFF00u + 3001u);
     list.update();
     EXPECT_TRUE(list.popups.empty());
 }
