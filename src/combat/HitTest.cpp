@@ -118,8 +118,12 @@ bool attackLands(const Fighter& attacker, const Fighter& defender) {
 }
 
 bool attackFromInFront(const Fighter& attacker, const Fighter& defender) {
-    const bool behind = (attacker.drawX() > defender.drawX() && defender.facing == 0) ||
-                        (attacker.drawX() <= defender.drawX() && defender.facing == 1);
+    return attackFromInFront(attacker.drawX(), defender.drawX(), defender.facing);
+}
+
+bool attackFromInFront(std::int32_t attackerDrawX, std::int32_t defenderDrawX, std::int32_t defenderFacing) {
+    const bool behind = (attackerDrawX > defenderDrawX && defenderFacing == 0) ||
+                        (attackerDrawX <= defenderDrawX && defenderFacing == 1);
     return !behind;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "combat/Fighter.h"
+#include "combat/HitTest.h"
 #include "platform/Message.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -264,10 +265,8 @@ std::optional<std::string> AttackKnowledge::mergedWithFile() const {
 std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing,
                                          std::int32_t selfDrawX) {
     const std::int64_t d = std::abs(static_cast<std::int64_t>(opponentDrawX) - selfDrawX);
-    // "behind" when the opponent faces away from self.
-    const bool behind = (opponentDrawX < selfDrawX && opponentFacing == 0) ||
-                        (opponentDrawX >= selfDrawX && opponentFacing == 1);
-    const bool infront = !behind;
+    // "infront" unless the opponent faces away from self, as a landed attack is judged.
+    const bool infront = attackFromInFront(selfDrawX, opponentDrawX, opponentFacing);
 
     // The candidates are the matching records in stored order, but for the one that
     // matched last in the previous choice, which sits this one out.  They lie in a few
