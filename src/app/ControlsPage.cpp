@@ -51,7 +51,7 @@ const AnimFrame* showingFrame(const Anim& anim) {
 // The move's picture shrunk to fit the box at (x, y), standing on its bottom, facing
 // right as WHITE starts.
 void drawPicture(BITMAP* target, const Fighter& white, std::int32_t move, int x, int y) {
-    const auto& anim = white.sequences[static_cast<std::size_t>(move)];
+    const auto& anim = white.moveAnims[static_cast<std::size_t>(move)];
     if (!anim) return;
     const AnimFrame* frame = showingFrame(*anim);
     if (!frame || !frame->bitmap) return;

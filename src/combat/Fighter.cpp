@@ -110,11 +110,9 @@ Fighter::Fighter(const BoxData* boxes_, BITMAP* target_, Tint tintA, Tint tintB,
     : loader(loader_), target(target_), boxes(boxes_) {
     paintedBeltColour = makecol(0, 255, 0);
     beltColour = makecol(240, 240, 240);
-    moves.reserve(kMoveCount);
     for (std::int32_t m = 0; m < kMoveCount; ++m) {
-        sequences[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, loader);
-        Anim& anim = *sequences[m];
-        moves.push_back(&anim);
+        moveAnims[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, loader);
+        Anim& anim = *moveAnims[m];
         for (const std::int32_t number : loadedPictures(m)) anim.loadFrame(pictureName(number), number);
         tintSequence(anim, tintA, tintB);
     }
@@ -140,7 +138,7 @@ void Fighter::tintSequence(Anim& anim, Tint tintA, Tint tintB) {
 }
 
 void Fighter::replaceColour(int from, int to) {
-    for (const auto& anim : sequences) {
+    for (const auto& anim : moveAnims) {
         for (std::uint32_t i = 0; i < anim->frameCount(); ++i) {
             replaceInBitmap(anim->frameAt(i)->bitmap.get(), from, to);
             anim->frameAt(i)->forgetSprites();
@@ -173,7 +171,7 @@ void Fighter::setMove(std::int32_t m) {
     }
     drawOffsetX = 0;
     move = m;
-    sequence = moves[m];
+    sequence = moveAnims[m].get();
     sequence->index = 0;
 }
 
@@ -226,7 +224,7 @@ bool Fighter::stepSalute() {
     ++saluteStep;
     if (saluteStep >= 40) {
         saluting = false;
-        sequence = moves[MoveStand];
+        sequence = moveAnims[MoveStand].get();
         move = MoveStand;
         return false;
     }
@@ -259,7 +257,7 @@ void Fighter::step() {
         } else {
             move = MoveStand;
         }
-        sequence = moves[move];
+        sequence = moveAnims[move].get();
         frame = sequence->nextFrame();
         hit = false;
     }

@@ -102,9 +102,9 @@ public:
     int beltColour = 0;
     int paintedBeltColour = 0;
     BITMAP* target = nullptr;
-    std::array<std::unique_ptr<Anim>, kMoveCount> sequences;
+    // The pictures of every move, by move number.
+    std::array<std::unique_ptr<Anim>, kMoveCount> moveAnims;
     const BoxData* boxes = nullptr;
-    std::vector<Anim*> moves;
     bool hit = false;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -121,7 +121,7 @@ public:
     std::int32_t drawOffsetY = 0;
     std::int32_t drawOffsetX = 0;
     AnimFrame* frame = nullptr;
-    Anim* sequence = nullptr;
+    Anim* sequence = nullptr;  // the one of moveAnims being shown
     std::int32_t move = MoveStand;
     std::int32_t facing = 1;
 

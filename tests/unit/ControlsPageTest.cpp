@@ -64,7 +64,7 @@ protected:
 
 TEST_F(ControlsPageDrawing, EachMoveHasItsPictureAndItsKeysInItsCell) {
     // The punch shows no picture; its words stay.
-    white->sequences[MoveStrikeA]->clearFrames();
+    white->moveAnims[MoveStrikeA]->clearFrames();
     ControlsPage::draw(page.get(), font, *white, KeyMap{});
     const int panel = getpixel(page.get(), ControlsPage::cellOf(0).x + 1, ControlsPage::cellOf(0).y + 1);
     const auto lines = ControlsPage::moveLines();

@@ -20,7 +20,7 @@ using platform::FakeClock;
 // would, and makes it stand.
 void fill(Fighter& f, const BoxData& boxes) {
     for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
-        Anim& anim = *f.sequences[m];
+        Anim& anim = *f.moveAnims[m];
         for (const std::int32_t number : Fighter::loadedPictures(m)) {
             auto frame = std::make_unique<AnimFrame>();
             frame->bitmap.reset(testfixture::plainPicture(number));

@@ -51,7 +51,7 @@ public:
         : fighter(std::make_unique<Fighter>(boxes, nullptr, tintA, tintB, nullptr)) {
         fighter->paintedBeltColour = makecol(0, 255, 0);  // what the picture files carry
         for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
-            Anim& anim = *fighter->sequences[m];
+            Anim& anim = *fighter->moveAnims[m];
             for (const std::int32_t number : Fighter::loadedPictures(m)) {
                 auto frame = std::make_unique<AnimFrame>();
                 frame->bitmap.reset(make(number));

@@ -382,7 +382,7 @@ TEST(Fighter, EmptySequencesShowNothing) {
 // picture's middle row (where the fixture's belt is).
 std::vector<int> colourEverywhere(Fighter& f, int px, int below) {
     std::vector<int> colours;
-    for (const auto& anim : f.sequences) {
+    for (const auto& anim : f.moveAnims) {
         for (std::uint32_t i = 0; i < anim->frameCount(); ++i) {
             BITMAP* b = anim->frameAt(i)->bitmap.get();
             colours.push_back(getpixel(b, px, b->h / 2 + below));
@@ -396,7 +396,7 @@ TEST(FighterColours, TintsGiAndPaintsTheBeltWhite) {
     FilledFighter red(&boxes, testfixture::plainPicture, {207, 3, 7}, {103, 3, 7});
     // Rows of the fixture: gi light on top, the belt in the middle, gi shadow below it.
     const int beltRow = testfixture::kUprightHeight / 2;
-    BITMAP* stand = red->sequences[0]->frameAt(0)->bitmap.get();
+    BITMAP* stand = red->moveAnims[0]->frameAt(0)->bitmap.get();
     EXPECT_EQ(getpixel(stand, 40, 0), makecol(207, 3, 7));
     EXPECT_EQ(getpixel(stand, 40, beltRow), makecol(240, 240, 240));
     EXPECT_EQ(getpixel(stand, 40, beltRow + 1), makecol(103, 3, 7));
@@ -422,7 +422,7 @@ TEST(FighterColours, BeltLevelsPaintTheirColours) {
         f->setBelt(c.level);
         EXPECT_EQ(f->belt, c.stored);
         EXPECT_EQ(f->paintedBeltColour, c.colour);
-        BITMAP* stand = f->sequences[0]->frameAt(0)->bitmap.get();
+        BITMAP* stand = f->moveAnims[0]->frameAt(0)->bitmap.get();
         EXPECT_EQ(getpixel(stand, 40, row), c.colour);
     }
 }

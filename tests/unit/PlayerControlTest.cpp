@@ -164,7 +164,7 @@ TEST(FighterKeys, NumberKeysRepaintTheBeltOnly) {
         const platform::InputRecord held = holding({k.code});
         readKeys(*white, held);
         EXPECT_EQ(white->paintedBeltColour, k.colour);
-        BITMAP* stand = white->sequences[0]->frameAt(0)->bitmap.get();
+        BITMAP* stand = white->moveAnims[0]->frameAt(0)->bitmap.get();
         EXPECT_EQ(getpixel(stand, 40, stand->h / 2), k.colour);
         EXPECT_EQ(white->belt, 0);
     }
