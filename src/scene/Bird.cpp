@@ -9,14 +9,6 @@ Bird::Bird(BITMAP* target_, AssetLoader* loader)
         std::snprintf(name, sizeof name, "gfx\\bird\\%i.bmp", i);
         anim->loadFrame(name, i);
     }
-    reset();
-}
-
-void Bird::reset() {
-    picture = nullptr;
-    anim->index = 0;
-    x = 0.0f;
-    y = kStartY;
 }
 
 void Bird::step() {

@@ -17,7 +17,6 @@ public:
     // loader has the graphics archive open.
     Bird(BITMAP* target, AssetLoader* loader);
 
-    void reset() override;
     void step() override;
     void draw() const override;
 

@@ -6,13 +6,6 @@
 Spider::Spider(BITMAP* target_, AssetLoader* loader) : target(target_) {
     picture = loader->loadBitmap("gfx\\spider\\0.bmp");
     platform::seedFromTime();
-    reset();
-}
-
-void Spider::reset() {
-    drop = 0.0f;
-    active = false;
-    descending = false;
     offsetX = pickOffset();
 }
 

@@ -19,7 +19,6 @@ public:
     Spider(BITMAP* target, AssetLoader* loader);
 
     // Out of sight, to come in somewhere new.
-    void reset() override;
     void step() override;
     void draw() const override;
 

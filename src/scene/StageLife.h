@@ -1,13 +1,11 @@
 #pragma once
 // A living thing of the stage: it moves on once per animation step in every state,
-// draws itself over the stage picture, and can be put back where it starts.  The
-// stage keeps its living things in one list, in the order they are drawn.
+// draws itself over the stage picture.  The stage keeps its living things in one
+// list, in the order they are drawn.
 class StageLife {
 public:
     virtual ~StageLife() = default;
 
-    // Back to where it starts: what construction leaves, its pictures kept.
-    virtual void reset() = 0;
     // One animation step.
     virtual void step() = 0;
     virtual void draw() const = 0;

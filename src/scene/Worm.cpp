@@ -9,15 +9,6 @@ Worm::Worm(BITMAP* target_, AssetLoader* loader)
         std::snprintf(name, sizeof name, "gfx\\worm\\%i.bmp", i);
         anim->loadFrame(name, i);
     }
-    reset();
-}
-
-void Worm::reset() {
-    picture = nullptr;
-    anim->index = 0;
-    movingRight = 1;
-    x = 0.0f;
-    y = 230.0f;
 }
 
 void Worm::step() {

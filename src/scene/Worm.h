@@ -16,7 +16,6 @@ public:
     // loader has the graphics archive open.
     Worm(BITMAP* target, AssetLoader* loader);
 
-    void reset() override;
     void step() override;
     void draw() const override;
 
