@@ -13,18 +13,18 @@
 #include <string>
 #include <optional>
 
-#include "draw/DirtyTiles.h"
 #include "app/GameState.h"
 #include "app/KnowledgePage.h"
 #include "app/KeyMap.h"
 #include "app/Match.h"
-#include "draw/ScreenPresenter.h"
 #include "app/Settings.h"
 #include "app/Stage.h"
 #include "app/TitleScreens.h"
 #include "audio/MusicPlayer.h"
-#include "combat/FighterCommand.h"
 #include "audio/SoundBank.h"
+#include "combat/FighterCommand.h"
+#include "draw/DirtyTiles.h"
+#include "draw/ScreenPresenter.h"
 #include "highscore/HighScoreTable.h"
 #include "menu/MenuBar.h"
 #include "platform/Gamepad.h"

@@ -15,12 +15,12 @@
 #include "app/BoutEffects.h"
 #include "combat/BoutScore.h"
 #include "combat/ComboBuffer.h"
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/Referee.h"
 #include "cpu/CpuOpponent.h"
 #include "scene/Anim.h"
 #include "scene/BloodEffect.h"
+#include "scene/BoxData.h"
 #include "scene/ScorePopupList.h"
 #include "scene/Scoreboard.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "scene/BoxData.h"
 #include "platform/Message.h"
 #include "resources/AssetLoader.h"
+#include "scene/BoxData.h"
 
 namespace {
 // The picture as a run-length sprite, mirrored left to right if asked.

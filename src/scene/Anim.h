@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/HitBox.h"
 #include "resources/AllegroPtr.h"
+#include "scene/HitBox.h"
 
 class AssetLoader;
 class BoxData;

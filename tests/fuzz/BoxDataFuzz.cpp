@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
 #include "datagen/ArchiveWriter.h"
 #include "datagen/Content.h"
 #include "resources/AssetLoader.h"
+#include "scene/BoxData.h"
 
 namespace {
 

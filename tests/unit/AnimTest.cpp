@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/BoxData.h"
 #include "datagen/ArchiveWriter.h"
 #include "platform/Message.h"
 #include "resources/AssetLoader.h"
 #include "scene/Anim.h"
+#include "scene/BoxData.h"
 #include "support/TestDir.h"
 
 namespace {

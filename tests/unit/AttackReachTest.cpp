@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
-#include "resources/AssetLoader.h"
 #include "resources/AllegroPtr.h"
+#include "resources/AssetLoader.h"
+#include "scene/BoxData.h"
 #include "support/TestDir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/BoxData.h"
 #include "platform/Message.h"
+#include "scene/BoxData.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
+#include "scene/BoxData.h"
 
 namespace testfixture {
 

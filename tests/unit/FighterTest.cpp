@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FighterFixture.h"
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
+#include "scene/BoxData.h"
 #include "support/StageSize.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "draw/DirtyTiles.h"
 #include "app/Game.h"
 #include "app/Stage.h"
+#include "draw/DirtyTiles.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "support/GameDriver.h"

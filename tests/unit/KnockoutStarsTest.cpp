@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "datagen/FighterArt.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
+#include "scene/BoxData.h"
 #include "support/TestDir.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <tuple>
 
-#include "scene/BoxData.h"
 #include "combat/Fighter.h"
 #include "combat/HitTest.h"
 #include "combat/Referee.h"
@@ -17,6 +16,7 @@
 #include "datagen/ArchiveWriter.h"
 #include "resources/AllegroPtr.h"
 #include "resources/AssetLoader.h"
+#include "scene/BoxData.h"
 
 namespace knowledge {
 namespace {
