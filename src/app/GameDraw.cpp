@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include "app/ControlsPage.h"
+#include "app/FrameItems.h"
 #include "platform/RunEnd.h"
 
 namespace {
@@ -56,6 +57,7 @@ void Game::draw() {
 void Game::finishFrame() {
     // The finished frame reaches the screen, so it never shows half drawn: only the
     // tiles drawn on or put back since the last frame can differ from it.
+    drawnTiles_->finishFrame();
     if (presenter) {
         const platform::StateLetGo displayCall;  // the display's end may save meanwhile
         presenter->present(backBuffer, &drawnTiles_->changed());
@@ -74,16 +76,24 @@ void Game::drawMenuAndPointer() {
 void Game::drawDemoFrame() {
     stage_->drawLayers();
     stage_->drawSensei();
-    match_->drawDemo();
-    textout_ex(backBuffer, fixedsys(), kDemoPrompt, 3, 0, makecol(255, 255, 0), -1);
-    textout_right_ex(backBuffer, fixedsys(), kControlsHint, backBuffer->w - 3, 0, makecol(255, 255, 0), -1);
+    match_->drawDemo(*drawnTiles_);
+    DirtyTiles::Look look;
+    look.add(fixedsys()).add(backBuffer->w);
+    {
+        const DirtyTiles::Item item(*drawnTiles_, kPromptItem, look.bytes);
+        textout_ex(backBuffer, fixedsys(), kDemoPrompt, 3, 0, makecol(255, 255, 0), -1);
+    }
+    {
+        const DirtyTiles::Item item(*drawnTiles_, kHintItem, look.bytes);
+        textout_right_ex(backBuffer, fixedsys(), kControlsHint, backBuffer->w - 3, 0, makecol(255, 255, 0), -1);
+    }
     drawMenuAndPointer();
 }
 
 void Game::drawBoutFrame() {
     stage_->drawLayers();
     stage_->drawSensei();
-    match_->drawBout();
+    match_->drawBout(*drawnTiles_);
     if (pausedNow) drawPausedSign();
     if (gameOverLeft > 0) drawSign(kGameOver, 150, makecol(230, 20, 20));
     drawMenuAndPointer();
@@ -102,8 +112,8 @@ int Game::drawSign(const char* text, int y, int ink) {
     textout_ex(sign.get(), f, text, 0, 0, ink, -1);
     const int bigW = w * kSignScale, bigH = h * kSignScale;
     const int x = (backBuffer->w - bigW) / 2;
+    drawnTiles_->mark(x, y, bigW, bigH);  // first: the stage goes back under a kept tile
     stretch_sprite(backBuffer, sign.get(), x, y, bigW, bigH);
-    drawnTiles_->mark(x, y, bigW, bigH);
     return y + bigH;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/FrameItems.h"
 #include "app/Settings.h"
 #include "combat/PlayerControl.h"
 #include "scene/Sensei.h"
@@ -146,21 +147,43 @@ void Match::nextDemoMove() {
     if (demoPosition > kDemoLength - 1) demoPosition = 0;
 }
 
-void Match::drawDemo() const { red->draw(); }
+void Match::drawDemo(DirtyTiles& tiles) const { drawFighter(tiles, *red, kRedItem); }
 
-void Match::drawBout() {
-    drawFighters();
-    const Standing& w = score_.of(Side::White);
-    const Standing& r = score_.of(Side::Red);
-    whiteBoard_->draw(w.score, w.belt, w.dots);
-    redBoard_->draw(r.score, r.belt, r.dots);
+void Match::drawBout(DirtyTiles& tiles) {
+    drawFighters(tiles);
+    drawBoard(tiles, *whiteBoard_, score_.of(Side::White), kWhiteBoardItem);
+    drawBoard(tiles, *redBoard_, score_.of(Side::Red), kRedBoardItem);
     if (goreOn()) blood_->draw();
     // The time by the right edge; once it is too long to fit there it is drawn two
     // pixels from the edge, so that no digit is lost.
     const std::string time = "TIME: " + std::to_string(seconds);
     const int timeX = std::min(backBuffer->w - 70, backBuffer->w - 2 - text_length(font, time.c_str()));
-    textout_ex(backBuffer, font, time.c_str(), timeX, 0, makecol(189, 0, 189), -1);
+    {
+        DirtyTiles::Look look;
+        look.add(font).add(timeX).add(time);
+        const DirtyTiles::Item item(tiles, kTimeItem, look.bytes);
+        textout_ex(backBuffer, font, time.c_str(), timeX, 0, makecol(189, 0, 189), -1);
+    }
     popups_->draw();
+}
+
+// A fighter as an item: its picture, where and which way, its belt's colour painted
+// into it, and the hold meter.
+void Match::drawFighter(DirtyTiles& tiles, const Fighter& f, int id) {
+    DirtyTiles::Look look;
+    look.add(f.target).add(f.frame).add(f.frame ? f.frame->bitmap.get() : nullptr).add(f.drawX()).add(f.drawY());
+    look.add(f.facing).add(f.paintedBeltColour).add(f.holdCounter).add(f.meterX).add(f.meterY);
+    const DirtyTiles::Item item(tiles, id, look.bytes);
+    f.draw();
+}
+
+void Match::drawBoard(DirtyTiles& tiles, const Scoreboard& board, const Standing& standing, int id) {
+    DirtyTiles::Look look;
+    look.add(board.target).add(board.font).add(board.x).add(board.y).add(board.color);
+    look.add(board.dotOn.get()).add(board.dotOff.get()).add(standing.dots);
+    look.add(board.label(standing.score, standing.belt));
+    const DirtyTiles::Item item(tiles, id, look.bytes);
+    board.draw(standing.score, standing.belt, standing.dots);
 }
 
 void Match::drawDiagnostics(FONT* menuFont) const {
@@ -170,9 +193,9 @@ void Match::drawDiagnostics(FONT* menuFont) const {
 }
 
 // The fighters of a bout, WHITE in front, then the knockout stars over whoever is held.
-void Match::drawFighters() {
-    red->draw();
-    white->draw();
+void Match::drawFighters(DirtyTiles& tiles) {
+    drawFighter(tiles, *red, kRedItem);
+    drawFighter(tiles, *white, kWhiteItem);
     const Fighter* const fighters[] = {white.get(), red.get()};
     for (const Fighter* f : fighters) {
         if (f->holdCounter > 0) drawKnockoutStars(f->drawX() + f->starOffsetX, 325 + f->starOffsetY);

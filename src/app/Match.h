@@ -25,6 +25,7 @@
 #include "scene/Scoreboard.h"
 
 class AssetLoader;
+class DirtyTiles;
 class Sensei;
 class Settings;
 
@@ -72,8 +73,9 @@ public:
     void demoAnimationStep();
     void nextDemoMove();
 
-    void drawDemo() const;
-    void drawBout();
+    // Drawn on the back buffer whose tiles are noted in tiles.
+    void drawDemo(DirtyTiles& tiles) const;
+    void drawBout(DirtyTiles& tiles);
     // On the open menu bar, in a bout: WHITE's picture cursor and the fighters' distance.
     void drawDiagnostics(FONT* font) const;
 
@@ -94,7 +96,9 @@ public:
     std::uint32_t demoIndex() const { return demoPosition; }
 
 private:
-    void drawFighters();
+    void drawFighters(DirtyTiles& tiles);
+    static void drawFighter(DirtyTiles& tiles, const Fighter& f, int id);
+    static void drawBoard(DirtyTiles& tiles, const Scoreboard& board, const Standing& standing, int id);
     void drawKnockoutStars(std::int32_t x, std::int32_t y) const;
     bool goreOn() const;
     // The fighters whose fall has just reached the floor.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/FrameItems.h"
 #include "draw/DirtyTiles.h"
 #include "resources/AssetLoader.h"
 
@@ -91,11 +92,22 @@ void Stage::drawLayers() {
     noteSceneChanges();
     int coverTop = 0, coverBottom = 0;
     sceneRowsCovered(coverTop, coverBottom);  // once a frame, for all the copies
-    drawnTiles.restore([&](int x, int y, int w, int h) { copyStageRows(backBuffer, x, y, w, h, coverTop, coverBottom); });
+    // Kept for the frame: the tiles an item kept may get the stage later.
+    drawnTiles.restore([this, coverTop, coverBottom](int x, int y, int w, int h) {
+        copyStageRows(backBuffer, x, y, w, h, coverTop, coverBottom);
+    });
     for (const StageLife* thing : life) thing->draw();
 }
 
-void Stage::drawSensei() const { sensei_->draw(); }
+void Stage::drawSensei() const {
+    const Sensei& s = *sensei_;
+    const bool talking = s.talkSeconds != 0 && !s.text.empty();
+    DirtyTiles::Look look;
+    look.add(s.x).add(s.y).add(s.frame).add(s.frame ? s.frame->bitmap.get() : nullptr).add(s.font);
+    look.add(s.bubble.get()).add(talking ? std::string_view(s.text) : std::string_view());
+    const DirtyTiles::Item item(drawnTiles, kSenseiItem, look.bytes);
+    s.draw();
+}
 
 Stage::SceneFrame Stage::sceneFrame(int index) const {
     const Anim& anim = *sceneAnims[static_cast<std::size_t>(index)];

@@ -167,6 +167,11 @@ DirtyTiles::DirtyTiles(BITMAP* target_) : target(target_) {
     rows = (target->h + kTileSize - 1) / kTileSize;
     tiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 1);
     changedTiles.assign(tiles.size(), kMayDiffer);
+    // What the target shows at first is nobody's.
+    lastDrawer.assign(tiles.size(), kMany);
+    drawer.assign(tiles.size(), kMany);
+    kept.assign(tiles.size(), kNobody);
+    redrawn.assign(tiles.size(), 0);
     install();
 }
 
@@ -187,15 +192,105 @@ void DirtyTiles::markTiles(int x, int y, int w, int h, std::uint8_t change) {
         const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                                   static_cast<std::size_t>(x1 / kTileSize);
         const std::size_t count = static_cast<std::size_t>((x2 - 1) / kTileSize - x1 / kTileSize + 1);
-        std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{1});
-        for (std::size_t i = first; i < first + count; ++i) changedTiles[i] = std::max(changedTiles[i], change);
+        for (std::size_t i = first; i < first + count; ++i) {
+            tiles[i] = 1;
+            if (change == kDiffers) {
+                changedTiles[i] = kDiffers;
+                continue;
+            }
+            noteDrawer(i);
+            if (kept[i] != kNobody) {
+                // Its own item drawing the same pixels again: the tile stays as it is.
+                if (kept[i] == currentItem && sameLook) {
+                    redrawn[i] = 1;
+                    continue;
+                }
+                // Anything else gets the stage under it first, unless the item has
+                // drawn there already; the item, should it still come, is drawn over
+                // in its turn.
+                if (redrawn[i]) unkeep(i);
+                else putBack(i);
+            }
+            changedTiles[i] = std::max(changedTiles[i], change);
+        }
     }
 }
 
+void DirtyTiles::noteDrawer(std::size_t tile) {
+    const std::int8_t who = currentItem >= 0 ? static_cast<std::int8_t>(currentItem) : kMany;
+    std::int8_t& was = drawer[tile];
+    if (was == kNobody) was = who;
+    else if (was != who) was = kMany;
+}
+
 void DirtyTiles::markAll() {
+    forgetKept();
     std::fill(tiles.begin(), tiles.end(), std::uint8_t{1});
+    std::fill(drawer.begin(), drawer.end(), kMany);
     for (std::uint8_t& change : changedTiles) change = std::max(change, kMayDiffer);
 }
+
+void DirtyTiles::unkeep(std::size_t tile) {
+    kept[tile] = kNobody;
+    redrawn[tile] = 0;
+}
+
+// The stage back on one tile that an item kept.
+void DirtyTiles::putBack(std::size_t tile) {
+    unkeep(tile);
+    changedTiles[tile] = std::max(changedTiles[tile], kMayDiffer);
+    if (!stageCopy) return;
+    const int x = static_cast<int>(tile % static_cast<std::size_t>(columns)) * kTileSize;
+    const int y = static_cast<int>(tile / static_cast<std::size_t>(columns)) * kTileSize;
+    // Maybe from inside a drawing call: the copy itself is not drawing to be noted.
+    GFX_VTABLE* const table = target->vtable;
+    target->vtable = tracked.original;
+    stageCopy(x, y, std::min(kTileSize, target->w - x), std::min(kTileSize, target->h - y));
+    target->vtable = table;
+}
+
+// The item looks different now: what it kept is of no use.
+void DirtyTiles::putBackKept(int id) {
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i] == id) putBack(i);
+}
+
+// The frame's end: a tile its item drew again stays as it is; the rest get the stage.
+void DirtyTiles::forgetKept() {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] == kNobody) continue;
+        if (redrawn[i]) unkeep(i);
+        else putBack(i);
+    }
+}
+
+void DirtyTiles::finishFrame() {
+    forgetKept();
+    currentItem = kNoItem;
+    sameLook = false;
+    stageCopy = nullptr;
+}
+
+void DirtyTiles::beginItem(int id, std::string_view look) {
+    if (id < 0 || id >= kMaxItems || !target) return;
+    const std::size_t slot = static_cast<std::size_t>(id);
+    sameLook = lookKnown[slot] && looks[slot] == look;
+    if (!sameLook) {
+        putBackKept(id);
+        looks[slot].assign(look);
+        lookKnown[slot] = true;
+    }
+    currentItem = id;
+}
+
+void DirtyTiles::endItem() {
+    currentItem = kNoItem;
+    sameLook = false;
+}
+
+DirtyTiles::Item::Item(DirtyTiles& tiles_, int id, std::string_view look) : tiles(tiles_) { tiles.beginItem(id, look); }
+
+DirtyTiles::Item::~Item() { tiles.endItem(); }
 
 void DirtyTiles::takeChanged() { std::fill(changedTiles.begin(), changedTiles.end(), kUnchanged); }
 
@@ -204,27 +299,45 @@ bool DirtyTiles::marked(int column, int row) const {
     return tiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)] != 0;
 }
 
-void DirtyTiles::restore(const std::function<void(int x, int y, int w, int h)>& copy) {
+void DirtyTiles::restore(StageCopy copy) {
     if (!target) return;
+    forgetKept();  // a frame that was never finished
+    stageCopy = std::move(copy);
+    currentItem = kNoItem;
+    sameLook = false;
+    lastDrawer.swap(drawer);
+    std::fill(drawer.begin(), drawer.end(), kNobody);
     // The copies themselves are not drawing to be noted.
     target->vtable = tracked.original;
     for (int row = 0; row < rows; ++row) {
         const std::size_t offset = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
         std::uint8_t* line = tiles.data() + offset;
         std::uint8_t* changedLine = changedTiles.data() + offset;
-        // Each run of marked tiles in a row is one copy, which changes those tiles.
+        const std::int8_t* lastLine = lastDrawer.data() + offset;
+        std::int8_t* keptLine = kept.data() + offset;
+        // A tile that one item alone drew on, over a stage that stays, is kept for it.
+        auto keepable = [&](int column) {
+            return lastLine[column] >= 0 && changedLine[column] != kDiffers;
+        };
+        // Each run of the other marked tiles in a row is one copy, which changes them.
         for (int column = 0; column < columns;) {
             if (!line[column]) {
                 ++column;
                 continue;
             }
+            if (keepable(column)) {
+                keptLine[column] = lastLine[column];
+                line[column++] = 0;
+                continue;
+            }
             const int first = column;
-            while (column < columns && line[column]) {
+            while (column < columns && line[column] && !keepable(column)) {
                 changedLine[column] = std::max(changedLine[column], kMayDiffer);
                 line[column++] = 0;
             }
             const int x = first * kTileSize, y = row * kTileSize;
-            copy(x, y, std::min((column - first) * kTileSize, target->w - x), std::min(kTileSize, target->h - y));
+            const int w = std::min((column - first) * kTileSize, target->w - x);
+            if (stageCopy) stageCopy(x, y, w, std::min(kTileSize, target->h - y));
         }
     }
     target->vtable = &tracked.table;

@@ -3,7 +3,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,155 @@ TEST(DirtyTiles, TilesWhereTheStageChangedDifferForCertain) {
                                 : drawnOrPutBack ? DirtyTiles::kMayDiffer
                                                  : DirtyTiles::kUnchanged);
         }
+}
+
+// Items: pictures that stand as they were keep their tiles from frame to frame, and
+// every frame still shows exactly what drawing it whole over the stage shows.  Each
+// frame of a case is a list of drawings in order: an item's disc (its look is where
+// and what colour it is), or a plain box drawn as no item.
+struct Drawing {
+    int item;  // -1: a plain box
+    int x;
+    int y;
+    int colour;
+};
+struct ItemFrame {
+    std::vector<Drawing> drawings;
+    bool stageChanges = false;  // the stage changes under the discs before this frame
+};
+struct ItemCase {
+    const char* label;
+    std::vector<ItemFrame> frames;
+    // In the last frame no tile may differ from the frame before.
+    bool lastUnchanged;
+};
+
+void drawOne(BITMAP* b, const Drawing& d) {
+    if (d.item >= 0) circlefill(b, d.x, d.y, 9, d.colour);
+    else rectfill(b, d.x, d.y, d.x + 20, d.y + 12, d.colour);
+}
+
+const int kRed = 0xC02020, kBlue = 0x2020C0, kGreen = 0x20A020;
+
+const ItemCase kItemCases[] = {
+    {"an item standing still", {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}}, true},
+    {"two items standing still apart",
+     {{{{0, 40, 40, kRed}, {1, 100, 70, kBlue}}}, {{{0, 40, 40, kRed}, {1, 100, 70, kBlue}}},
+      {{{0, 40, 40, kRed}, {1, 100, 70, kBlue}}}},
+     true},
+    // Tiles two items share are put back, so this only has to be right.
+    {"two items standing still, one over the other",
+     {{{{0, 40, 40, kRed}, {1, 50, 45, kBlue}}}, {{{0, 40, 40, kRed}, {1, 50, 45, kBlue}}},
+      {{{0, 40, 40, kRed}, {1, 50, 45, kBlue}}}},
+     false},
+    {"an item that moves", {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{{0, 47, 52, kRed}}}}, false},
+    {"an item that changes colour", {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{{0, 40, 40, kBlue}}}}, false},
+    {"a box drawn under a standing item",
+     {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{{-1, 30, 30, kGreen}, {0, 40, 40, kRed}}}}, false},
+    {"a box drawn under an item that moves away",
+     {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{{-1, 30, 30, kGreen}, {0, 90, 60, kRed}}}}, false},
+    {"a box drawn over a standing item, then gone",
+     {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}, {-1, 30, 30, kGreen}}}, {{{0, 40, 40, kRed}}}}, false},
+    {"an item under another that moves",
+     {{{{0, 40, 40, kRed}, {1, 50, 45, kBlue}}}, {{{0, 40, 40, kRed}, {1, 50, 45, kBlue}}},
+      {{{0, 40, 40, kRed}, {1, 58, 41, kBlue}}}},
+     false},
+    {"an item that is not drawn any more", {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{}}}, false},
+    {"an item whose stage changes", {{{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}}, {{{0, 40, 40, kRed}}, true}},
+     false},
+    {"an item that shows once more after a frame without it",
+     {{{{0, 40, 40, kRed}}}, {{}}, {{{0, 40, 40, kRed}}}}, false},
+};
+
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.label; }
+
+class DirtyTileItems : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(DirtyTileItems, FramesShowWhatDrawingThemWholeShows) {
+    const ItemCase& c = GetParam();
+    const BitmapPtr stage = stagePicture();
+    const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
+    const BitmapPtr whole(create_bitmap_ex(32, stage->w, stage->h));
+    const BitmapPtr shown(create_bitmap_ex(32, stage->w, stage->h));
+    DirtyTiles tiles(target.get());
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const ItemFrame& frame = c.frames[f];
+        if (frame.stageChanges) {
+            rectfill(stage.get(), 0, 20, stage->w - 1, 70, makecol(9, 99, 9));
+            tiles.markStageChanged(0, 20, stage->w, 51);
+        }
+        tiles.restoreFrom(stage.get());
+        for (const Drawing& d : frame.drawings) {
+            if (d.item < 0) {
+                drawOne(target.get(), d);
+                continue;
+            }
+            DirtyTiles::Look look;
+            look.add(d.x).add(d.y).add(d.colour);
+            const DirtyTiles::Item item(tiles, d.item, look.bytes);
+            drawOne(target.get(), d);
+        }
+        tiles.finishFrame();
+
+        blit(stage.get(), whole.get(), 0, 0, 0, 0, stage->w, stage->h);
+        for (const Drawing& d : frame.drawings) drawOne(whole.get(), d);
+        EXPECT_TRUE(samePixels(target.get(), whole.get()));
+        if (f > 0) {
+            EXPECT_EQ(firstUnnotedChange(target.get(), shown.get(), tiles), "");
+        }
+        if (f + 1 == c.frames.size() && c.lastUnchanged) {
+            for (const std::uint8_t t : tiles.changed()) EXPECT_EQ(t, DirtyTiles::kUnchanged);
+        }
+        tiles.takeChanged();
+        blit(target.get(), shown.get(), 0, 0, 0, 0, stage->w, stage->h);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DirtyTileItems, ::testing::ValuesIn(kItemCases), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+// Drawing that goes around the table marks its tiles first (here it writes the rows
+// itself): a tile an item kept gets the stage back then, so that the item, moving
+// away, does not put the stage back over that drawing; marking everything does the
+// same for every kept tile.
+TEST(DirtyTiles, MarksMadeByHandTakeTheTilesFromTheirItems) {
+    const BitmapPtr stage = stagePicture();
+    const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
+    auto byHand = [](BITMAP* b) {
+        for (int y = 30; y < 38; ++y)
+            for (int x = 30; x < 38; ++x) reinterpret_cast<std::uint32_t*>(b->line[y])[x] = kGreen;
+    };
+    auto disc = [](BITMAP* b, int x) { circlefill(b, x, 40, 9, kRed); };
+    const std::function<void(DirtyTiles&)> marks[] = {
+        [](DirtyTiles& tiles) { tiles.mark(30, 30, 8, 8); },
+        [](DirtyTiles& tiles) { tiles.markAll(); },
+    };
+    for (const auto& markByHand : marks) {
+        DirtyTiles tiles(target.get());
+        for (int frame = 0; frame < 3; ++frame) {
+            tiles.restoreFrom(stage.get());
+            const int x = frame < 2 ? 40 : 90;  // the last frame the disc moves away
+            if (frame == 2) {
+                markByHand(tiles);
+                byHand(target.get());
+            }
+            DirtyTiles::Look look;
+            look.add(x);
+            const DirtyTiles::Item item(tiles, 0, look.bytes);
+            disc(target.get(), x);
+        }
+        tiles.finishFrame();
+        const BitmapPtr whole(create_bitmap_ex(32, stage->w, stage->h));
+        blit(stage.get(), whole.get(), 0, 0, 0, 0, stage->w, stage->h);
+        byHand(whole.get());
+        disc(whole.get(), 90);
+        EXPECT_TRUE(samePixels(target.get(), whole.get()));
+    }
 }
 
 // The bitmap draws with its own functions again once the tiles are gone.

@@ -120,6 +120,63 @@ TEST_F(GameDrawTest, MissingStagePictureDrawsBlack) {
     EXPECT_EQ(getpixel(buffer.get(), 320, 300), black);
 }
 
+// Frames in which pictures that stood as they were kept their tiles show exactly what
+// composing the frame over the whole stage shows: the demo, then a bout fought with
+// the attacks (blood, popups, falls, the sensei talking).  Not with the menu open:
+// drawing the menu works the pointer, so a frame drawn twice would differ.
+class KeptFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::FakeClock::now = 1000;
+        platform::FakeClock::install();
+        game = std::make_unique<Game>(buffer.get());
+    }
+    void TearDown() override {
+        game.reset();
+        platform::FakeClock::uninstall();
+    }
+    // One logic step and its frame, then the same frame composed from the whole stage.
+    void frame() {
+        platform::FakeClock::now += 17;
+        game->update(input);
+        game->draw();
+        blit(buffer.get(), drawn.get(), 0, 0, 0, 0, 640, 400);
+        game->stage().forgetShown();
+        game->draw();
+        int wrong = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x) wrong += getpixel(drawn.get(), x, y) != getpixel(buffer.get(), x, y);
+        ++frames;
+        if (wrong != 0 && firstWrong < 0) firstWrong = frames;
+        wrongTotal += wrong;
+    }
+
+    testsupport::ScopedWorkDir dir{true};
+    platform::MessageRecorder messages;
+    BitmapPtr buffer{create_bitmap(640, 400)};
+    BitmapPtr drawn{create_bitmap(640, 400)};
+    std::unique_ptr<Game> game;
+    platform::InputRecord input;
+    int frames = 0;
+    int firstWrong = -1;
+    long wrongTotal = 0;
+};
+
+TEST_F(KeptFrames, ShowWhatTheWholeStageShows) {
+    testsupport::showDemo(*game);
+    ASSERT_EQ(game->state(), Demo);
+    for (int i = 0; i < 60; ++i) frame();
+    game->settings().bloodyGore = 1;
+    game->startBout(true);
+    const int keys[] = {KEY_RIGHT, KEY_Q, KEY_W, KEY_A, KEY_LEFT, KEY_S, KEY_X, KEY_Z, KEY_C};
+    for (int i = 0; i < 400; ++i) {
+        input.held.reset();
+        if (i % 40 < 25) input.held.set(keys[(i / 40) % 9]);
+        frame();
+    }
+    EXPECT_EQ(wrongTotal, 0) << "first wrong frame " << firstWrong << " of " << frames;
+}
+
 // The stage put back under a frame is the stage picture with the scene animations'
 // current frames copied over it, whether or not the frames cover their band whole.
 struct SceneCase {
