@@ -242,16 +242,20 @@ void Game::handleInput(const GameStep& given) {
     }
 }
 
-// A key held through the pause acts again only once it has been let go.  The
-// player's keys are read as the default keys they stand for; the pad's are those
-// already.
+// WHITE's keys as the default keys they stand for: the player's keys through the
+// key map, the pad's buttons as they are.
+platform::InputRecord Game::fighterKeys(const platform::InputRecord& input) const {
+    platform::InputRecord keys = keyMap.translate(input);
+    keys.held |= input.padHeld;
+    return keys;
+}
+
+// A key or pad button held through the pause acts again only once it has been let go.
 FighterCommand Game::whiteCommandFromKeys(const platform::InputRecord& input) {
-    heldAtResume &= input.held;
-    platform::InputRecord keys = input;
+    platform::InputRecord keys = fighterKeys(input);
+    heldAtResume &= keys.held;
     keys.held &= ~heldAtResume;
-    platform::InputRecord fighterKeys = keyMap.translate(keys);
-    fighterKeys.held |= input.padHeld;
-    return match_->commandFromPlayerKeys(fighterKeys);
+    return match_->commandFromPlayerKeys(keys);
 }
 
 void Game::takePauseKeys(const platform::InputRecord& input) {
@@ -337,7 +341,7 @@ void Game::resume(const platform::InputRecord& input) {
     stage_->resumeClocks(ticks);
     match_->resumeClocks(ticks);
     music_->setPaused(false);
-    heldAtResume = input.held;
+    heldAtResume = fighterKeys(input).held;
 }
 
 void Game::handleMenuCommand() {

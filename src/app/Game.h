@@ -143,6 +143,7 @@ private:
     void closeKnowledge();
 
     void handleInput(const GameStep& given);
+    platform::InputRecord fighterKeys(const platform::InputRecord& input) const;
     FighterCommand whiteCommandFromKeys(const platform::InputRecord& input);
     void animationStep();
     void judge(const Verdict& verdict);
@@ -211,5 +212,5 @@ private:
     std::uint32_t stepTime = 0;           // the time of the step running or last run
     std::uint32_t pausedAt = 0;           // the step time when the pause began
     FighterCommand whiteCommand_;         // WHITE's command of the last step of a bout
-    std::bitset<KEY_MAX> heldAtResume;    // keys held as the bout went on: not WHITE's until let go
+    std::bitset<KEY_MAX> heldAtResume;    // WHITE's keys held as the bout went on: not WHITE's until let go
 };

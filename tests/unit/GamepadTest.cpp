@@ -2,6 +2,7 @@
 // default map holds, and what start does in the game.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "app/Game.h"
@@ -95,5 +96,52 @@ TEST_F(PadStart, ThePadKeepsItsMapUnderKeysOfOnesOwn) {
     step(in);
     EXPECT_EQ(game->match().whiteFighter().move, MoveStrikeA);
 }
+
+// Pad buttons and the stick held through a pause are let go of, as keys are: they
+// act only once released and pressed again, whether P or the pad's start resumed.
+struct HeldCase {
+    const char* name;
+    PadState held;
+    std::int32_t move;  // what pressing it again starts
+    bool resumedByStart;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class PadThroughThePause : public testsupport::HeadlessGame, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    InputRecord holding(bool resuming) const {
+        InputRecord in;
+        platform::applyPad(GetParam().held, platform::defaultPadMap(), in);
+        if (resuming && GetParam().resumedByStart) in.padStart = true;
+        if (resuming && !GetParam().resumedByStart) in.hold({KEY_P});
+        return in;
+    }
+};
+
+TEST_P(PadThroughThePause, ActsOnlyOnceLetGoAndPressedAgain) {
+    game->startBout(true);
+    for (int i = 0; i < 200; ++i) step({});  // the salutes are over
+    const Fighter& white = game->match().whiteFighter();
+    ASSERT_EQ(white.move, MoveStand);
+    press(KEY_P);
+    ASSERT_TRUE(game->paused());
+    step(holding(false));
+    step(holding(true));
+    ASSERT_FALSE(game->paused());
+    const std::int32_t x = white.x;
+    for (int i = 0; i < 5; ++i) step(holding(false));
+    EXPECT_EQ(white.move, MoveStand);
+    EXPECT_EQ(white.x, x);
+    step({});
+    step(holding(false));
+    EXPECT_EQ(white.move, GetParam().move);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, PadThroughThePause,
+    ::testing::Values(HeldCase{"ButtonResumedByP", pad({0}), MoveStrikeA, false},
+                      HeldCase{"ButtonResumedByStart", pad({0}), MoveStrikeA, true},
+                      HeldCase{"StickResumedByP", pad({}, false, true), MoveWalk, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
