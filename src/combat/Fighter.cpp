@@ -173,6 +173,8 @@ void Fighter::setMove(std::int32_t m) {
     move = m;
     sequence = moveAnims[m].get();
     sequence->index = 0;
+    moveStartDrawX = drawX();
+    ++movesBegun;
 }
 
 void Fighter::take(const FighterCommand& command) {

@@ -124,6 +124,11 @@ public:
     Anim* sequence = nullptr;  // the one of moveAnims being shown
     std::int32_t move = MoveStand;
     std::int32_t facing = 1;
+    // Where the current move began: drawX then, and how many moves had begun by then
+    // (so that a move started again is told from the one before).  RED learns an
+    // attack at the distance it was thrown from, not where it arrived.
+    std::int32_t moveStartDrawX = 0;
+    std::uint32_t movesBegun = 0;
 
     // Where the head lies in the picture a fall ends on, which it holds while the
     // stars circle over it: its column counted from the picture's right or left edge

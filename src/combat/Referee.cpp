@@ -32,11 +32,26 @@ std::int32_t Referee::points(const Fighter& first, const Fighter& second) {
     return value;
 }
 
+Referee::MoveStart& Referee::startOf(const Fighter& f) {
+    return &f == &white ? whiteStart : redStart;
+}
+
+void Referee::noteMoveStarts() {
+    for (const Fighter* f : {&white, &red}) {
+        const Fighter& other = f == &white ? red : white;
+        MoveStart& start = startOf(*f);
+        if (start.movesBegun == f->movesBegun) continue;
+        start.movesBegun = f->movesBegun;
+        start.gap = std::abs(f->moveStartDrawX - other.drawX());
+    }
+}
+
 bool Referee::testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events) {
     if (!attackLands(attacker, defender)) return false;
     if (&attacker == &white) {
+        noteMoveStarts();
         BoutEvent learned{BoutEvent::Learned, Side::Red};
-        learned.attack = {attackFromInFront(attacker, defender), std::abs(attacker.drawX() - defender.drawX()),
+        learned.attack = {attackFromInFront(attacker, defender), startOf(attacker).gap,
                           static_cast<std::int32_t>(defender.sequence->index), defender.move, attacker.move};
         events.push_back(learned);
     }
@@ -53,6 +68,7 @@ bool Referee::testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEven
 
 std::vector<BoutEvent> Referee::judge() {
     std::vector<BoutEvent> events;
+    noteMoveStarts();
     if (standing.boutDecided()) return events;
     if (white.isHit() || red.isHit()) return events;
     if (white.holdCounter > 0 || red.holdCounter > 0) return events;

@@ -24,6 +24,17 @@ public:
     static std::int32_t points(const Fighter& first, const Fighter& second);
 
 private:
+    // The gap between the two drawing positions when a fighter began its current move.
+    struct MoveStart {
+        std::uint32_t movesBegun = 0;
+        std::int32_t gap = 0;
+    };
+
+    // Takes the gap for every move begun since the last look.  Nobody moves between a
+    // move's start (the keys, RED's thought) and the next judgement, so the gap seen
+    // here is the gap at the start.
+    void noteMoveStarts();
+    MoveStart& startOf(const Fighter& f);
     void judgeSingle(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events);
     void judgeExchange(std::vector<BoutEvent>& events);
     // hit went down: scorer takes the point p, and the number rises from (x, y).
@@ -35,4 +46,6 @@ private:
     Fighter& white;
     Fighter& red;
     BoutScore& standing;
+    MoveStart whiteStart;
+    MoveStart redStart;
 };
