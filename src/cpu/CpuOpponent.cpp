@@ -53,14 +53,20 @@ bool CpuOpponent::facesTheStageEdge(std::int32_t atX) const {
     return (facing == 0 && atX <= 0) || (facing == 1 && atX >= stageWidth() - 100);
 }
 
-// The player is up: from a stand, an attack it knows for this distance or a walk.
+// The player is up.  Once the belt's delay since RED's last attack has passed, RED
+// looks for an attack it knows for this distance and side every time it stands and
+// at every step of its walk, and throws the first it finds; a look that finds none
+// leaves the delay as it was.  Looking only from a stand, once a delay, RED walked
+// 40 px between looks and passed most learned distances (each matches within 7 px)
+// without ever standing at one: it could walk through a motionless player for
+// minutes.
 void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
-    if (move != MoveStand) return;
+    if (move != MoveStand && move != MoveWalk) return;
     FighterCommand command;
     command.move = MoveWalk;
-    if (lastDecisionTime + decisionDelay(belt) < now) {
-        lastDecisionTime = now;
-        command.move = knowledge ? knowledge->chooseMove(*opponent, *this) : MoveWalk;
+    if (lastDecisionTime + decisionDelay(belt) < now && knowledge) {
+        command.move = knowledge->chooseMove(*opponent, *this);
+        if (command.move != MoveWalk) lastDecisionTime = now;
     }
     // A move number it cannot play (the knowledge comes from a file) leaves RED
     // standing.  A move started folds the last one's drawing offset into the
@@ -72,10 +78,17 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
         // The player landed this attack on RED, so it was thrown at RED: RED throws it
         // back at the player.
         command.facing = attackFacing(started, facingTowardsOpponent(atX));
-    } else if (dist > kTurnDistance || facesTheStageEdge(atX)) {
-        // RED turns towards the player while walking at a distance, and when the edge
-        // of the stage would stop its walk; closer than that it keeps walking the way
-        // it faces, and may pass the player.
+        take(command);
+        return;
+    }
+    if (move == MoveWalk) return;  // the walk goes on
+    if (facesTheStageEdge(atX)) {
+        // The edge would stop the walk: back into the stage, where the player is (or,
+        // knocked against the same edge, from where RED can come in again).
+        command.facing = 1 - facing;
+    } else if (dist > kTurnDistance) {
+        // RED turns towards the player while walking at a distance; closer than that
+        // it keeps walking the way it faces, and may pass the player.
         command.facing = facingTowardsOpponent(atX);
     }
     take(command);

@@ -1,8 +1,9 @@
 #pragma once
-// RED, the computer's fighter.  It fights by imitation: when it stands and may decide,
-// it asks its knowledge for an attack that the player has landed on it from about this
-// distance and side, and walks on when it knows none.  The higher its belt, the sooner
-// it may decide again.  While the player is down it backs off instead.
+// RED, the computer's fighter.  It fights by imitation: once it may attack again, it
+// asks its knowledge, whenever it stands and at every step of its walk, for an attack
+// that the player has landed on it from about this distance and side, and walks on
+// while it knows none.  The higher its belt, the sooner after an attack it may attack
+// again.  While the player is down it backs off instead.
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +22,8 @@ public:
     // milliseconds).
     void think(std::uint32_t now);
 
-    // Milliseconds between decisions at a belt level: 1000 at white, 0 at level 5.
+    // Milliseconds from an attack to the next look for one at a belt level: 1000 at
+    // white, 0 at level 5.
     static std::uint32_t decisionDelay(std::int32_t belt);
     // The facing in which RED starts a move to throw it at an opponent that lies
     // towardsOpponent (1 = to the right): towards it, but with the back to it for the
@@ -32,7 +34,8 @@ public:
     std::unique_ptr<AttackKnowledge> knowledge;
     bool comaMode = false;
     std::int32_t backOffPeriod = 300;
-    // When RED last decided (tick milliseconds); 0 before the first decision.
+    // When RED last chose an attack, or last backed off (tick milliseconds); 0 before
+    // the first.
     std::uint32_t lastDecisionTime = 0;
 
 private:

@@ -113,13 +113,32 @@ TEST_F(Think, BlackBeltAndBeyondDecidesEveryTimeItStands) {
     for (std::uint32_t now = 5000; now < 5010; ++now) EXPECT_EQ(thinkAt(now), MoveStrikeQ) << now;
 }
 
-TEST_F(Think, DecidesOnlyFromAStand) {
+TEST_F(Think, LooksFromAStandAndAlongItsWalkNeverDuringAnAttack) {
     knowStrikeQAt60();
+    // In the middle of an attack RED goes on with it.
     red->setMove(MoveStrikeA);
     red->step();
     red->think(FakeClock::now);
     EXPECT_EQ(red->move, MoveStrikeA);
     EXPECT_EQ(red->lastDecisionTime, 0u);
+    // Walking, it breaks off the walk for an attack it knows from where it is.
+    red->setMove(MoveWalk);
+    red->step();
+    red->x = 180;
+    red->think(FakeClock::now);
+    EXPECT_EQ(red->move, MoveStrikeQ);
+    EXPECT_EQ(red->lastDecisionTime, 5000u);
+}
+
+TEST_F(Think, ALookThatFindsNothingLeavesTheDelay) {
+    knowStrikeQAt60();
+    placeRed(320, 0);  // 200 px off: nothing known from there
+    EXPECT_EQ(thinkAt(5000), MoveWalk);
+    EXPECT_EQ(red->lastDecisionTime, 0u);
+    // A few steps on, at the record's distance, RED attacks at once.
+    placeRed(180, 0);
+    EXPECT_EQ(thinkAt(5100), MoveStrikeQ);
+    EXPECT_EQ(red->lastDecisionTime, 5100u);
 }
 
 TEST_F(Think, DoesNothingWhileHitHeldOrSaluting) {
@@ -205,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AimCase{"TurningKickWithTheBackToWhiteOnTheRight", 300, 0, 240, 1, MoveTurnStrike, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Walking into the end of the stage goes nowhere: RED turns towards WHITE, however
-// close WHITE is, and walks the other way.
+// Walking into the end of the stage goes nowhere: RED turns round, however close
+// WHITE is, and walks back into the stage.
 struct EdgeCase {
     const char* name;
     std::int32_t whiteX;
@@ -232,6 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EdgeCase{"AtTheRightEdgeWhiteBehind", 470, 540, 1, 0},
                       EdgeCase{"AtTheLeftEdgeWhiteBehind", 60, 0, 0, 1},
                       EdgeCase{"AtTheRightEdgeFacingWhite", 470, 540, 0, 0},
+                      // Both knocked against the same edge: RED comes out to come in again.
+                      EdgeCase{"AtTheLeftEdgeOnWhite", 0, 0, 0, 1},
+                      EdgeCase{"AtTheRightEdgeOnWhite", 540, 540, 1, 0},
                       // Short of the edge RED walks on past WHITE, as before.
                       EdgeCase{"NearTheRightEdgeWalksOn", 470, 530, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });

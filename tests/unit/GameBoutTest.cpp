@@ -100,10 +100,11 @@ TEST_F(GameBout, RedOnlyWalksAndComesIn) {
 TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
-    game->match().redFighter().knowledge->clear();  // RED only walks into the punches
     input.hold({KEY_Q});
     int steps = 0;
     while (game->match().score().of(Side::White).belt == 0 && steps < 20000) {
+        // RED forgets the punches it learns, so that it only walks into them.
+        game->match().redFighter().knowledge->clear();
         animationStep();
         ++steps;
     }
