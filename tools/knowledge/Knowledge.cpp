@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -148,30 +147,28 @@ std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive, FallCoun
 
 std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
                                    const std::function<bool(const AttackInfo&)>& imitable) {
-    // Per attack, side, defender cursor and move, and band: the landed records.
-    using Key = std::tuple<std::int32_t, bool, std::int32_t, std::int32_t, std::int32_t>;
-    std::map<Key, std::vector<AttackInfo>> bands;
-    for (const AttackInfo& r : landed) {
-        bands[{r.attackerMove, !r.infront, r.defenderCursor, r.defenderMove, r.distance / kBandWidth}].push_back(r);
-    }
     std::vector<AttackInfo> set;
-    for (auto& [key, records] : bands) {
-        // Nearest the middle of the landed distances first; ties to the nearer.
-        std::sort(records.begin(), records.end(),
-                  [](const AttackInfo& a, const AttackInfo& b) { return a.distance < b.distance; });
-        const std::int32_t middle = records[records.size() / 2].distance;
-        std::stable_sort(records.begin(), records.end(), [middle](const AttackInfo& a, const AttackInfo& b) {
-            return std::abs(a.distance - middle) < std::abs(b.distance - middle);
-        });
-        for (const AttackInfo& r : records) {
-            if (!imitable(r)) continue;
-            set.push_back(r);
-            break;
+    for (const std::int32_t move : kStarterAttacks) {
+        for (const bool infront : {true, false}) {
+            std::vector<AttackInfo> records;
+            for (const AttackInfo& r : landed) {
+                if (r.attackerMove == move && r.infront == infront) records.push_back(r);
+            }
+            if (records.empty()) continue;
+            // Nearest the middle of the landed distances first; ties to the nearer.
+            std::sort(records.begin(), records.end(),
+                      [](const AttackInfo& a, const AttackInfo& b) { return a.distance < b.distance; });
+            const std::int32_t middle = records[records.size() / 2].distance;
+            std::stable_sort(records.begin(), records.end(), [middle](const AttackInfo& a, const AttackInfo& b) {
+                return std::abs(a.distance - middle) < std::abs(b.distance - middle);
+            });
+            for (const AttackInfo& r : records) {
+                if (!imitable(r)) continue;
+                set.push_back(r);
+                break;
+            }
         }
     }
-    std::stable_sort(set.begin(), set.end(), [](const AttackInfo& a, const AttackInfo& b) {
-        return std::tuple(a.attackerMove, !a.infront, a.distance) < std::tuple(b.attackerMove, !b.infront, b.distance);
-    });
     return set;
 }
 

@@ -3,16 +3,16 @@
 // game's own two fighters, with the pictures of gfx.bin, stand on a stage of the
 // game's size; WHITE tries every attack from every gap, facing either way, on a RED
 // that stands facing either way, and the game's referee judges each try.  Every
-// landed try gives the record RED's learning would store; one record per band of
-// kBandWidth px of distance, per attack and side, makes the starter set.  A record
-// is kept only when RED, attacking from that distance and side, lands too: the
-// attacks that travel (the flying kick, the turning kick) land from farther than
-// where the hit is measured, and a record that sent RED into the air for nothing
-// would teach it nothing.
+// landed try gives the record RED's learning would store.  RED starts with only a
+// few plain attacks, one record each from the front and from behind, so that what
+// the player lands on it soon outweighs what it brought: the player's attacks are
+// what RED is to fight with.  A record is kept only when RED, attacking from that
+// distance and side, lands too.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "combat/Fighter.h"
 #include "combat/HitTest.h"
 #include "cpu/AttackInfo.h"
 
@@ -20,7 +20,10 @@ class ArchiveWriter;
 
 namespace knowledge {
 
-constexpr int kBandWidth = 12;
+// The attacks RED knows from the start: the straight punch, the roundhouse and the
+// front kick, thrown standing and landing from the middle distances.  The sweeps,
+// the jumps, the turning kick and the flying kick are the player's to teach.
+constexpr std::int32_t kStarterAttacks[] = {MoveStrikeA, MoveStrikeW, MoveStrikeX};
 
 // How the landed tries of the sparring felled RED: by the side the attacker's body
 // stood on (0 left of RED's, 1 right), front hits (0) or from behind (1), and the
@@ -34,10 +37,10 @@ struct FallCounts {
 // fighter pictures.  With falls, also how RED fell from each landed try of the sparring.
 std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive, FallCounts* falls = nullptr);
 
-// One record per attack, side and band of distance: of the landed records in the
-// band, the one nearest the middle of their distances that RED can also land by
-// imitation (imitable).  Bands without one are left out.  Sorted by attack, side
-// (infront first) and distance.
+// One record per starter attack and side: of its landed records, the one nearest
+// the middle of their distances that RED can also land by imitation (imitable).  An
+// attack and side without one is left out.  In the order of kStarterAttacks, infront
+// first.
 std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
                                    const std::function<bool(const AttackInfo&)>& imitable);
 
