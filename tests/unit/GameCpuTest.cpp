@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "app/Game.h"
@@ -13,6 +14,7 @@
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "resources/AllegroPtr.h"
+#include "support/FightPlay.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -108,6 +110,107 @@ TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     EXPECT_FALSE(std::filesystem::is_symlink("data/learned_attackinfo.txt"));
 }
 
+// RED learns an attack at the gap between the two drawing positions when WHITE began
+// it: for a punch thrown standing that is also the gap at the hit; the flying kick
+// travels 20 px a picture and lands from much closer than it was launched; a sweep
+// thrown at a RED walking in lands when RED has closed in.
+struct StartGapCase {
+    const char* name;
+    std::vector<int> keys;  // held for one logic step
+    std::int32_t move;
+    std::int32_t gap;        // RED's drawX minus WHITE's when WHITE starts
+    bool redWalksIn;
+};
+
+void PrintTo(const StartGapCase& c, std::ostream* os) { *os << c.name; }
+
+class LearnedGap : public GameCpu, public ::testing::WithParamInterface<StartGapCase> {};
+
+TEST_P(LearnedGap, IsTheGapWhenWhiteBeganTheAttack) {
+    const StartGapCase& c = GetParam();
+    testsupport::writeFile("data/learned_attackinfo.txt", std::string());  // every record learned is new
+    startGame();
+    Fighter& white = game->match().whiteFighter();
+    CpuOpponent& red = game->match().redFighter();
+    red.comaMode = true;  // RED stands, or walks where it is sent
+    for (int i = 0; i < 40; ++i) animationStep();  // the salutes
+    white.x = 200;
+    white.facing = 1;
+    red.x = 200 + c.gap;
+    red.facing = 0;
+    if (c.redWalksIn) red.setMove(MoveWalk);
+    platform::InputRecord keys;
+    for (const int k : c.keys) keys.hold({k});
+    FakeClock::now += game->animationPeriodMs() + 1;
+    game->update(keys);
+    ASSERT_EQ(white.move, c.move);
+    std::int32_t gapAtHit = -1;
+    for (int i = 0; i < 20 && game->match().score().of(Side::White).dots == 0; ++i) {
+        gapAtHit = red.drawX() - white.drawX();
+        animationStep();
+    }
+    ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "WHITE's attack did not land";
+    ASSERT_EQ(red.knowledge->records().size(), 1u);
+    const AttackInfo& r = red.knowledge->records().front();
+    EXPECT_EQ(r.attackerMove, c.move);
+    EXPECT_TRUE(r.infront);
+    EXPECT_EQ(r.distance, c.gap) << "the gap at the hit was about " << gapAtHit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attacks, LearnedGap,
+    ::testing::Values(StartGapCase{"PunchStanding", {KEY_Q}, MoveStrikeQ, 34, false},
+                      StartGapCase{"FlyingKick", {KEY_UP, KEY_W}, MoveFlyingStrike, 84, false},
+                      StartGapCase{"SweepAtRedWalkingIn", {KEY_S}, MoveStrikeS, 100, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// RED facing a WHITE who never moves attacks within a few seconds of the salutes,
+// whatever it knows from the front: the built-in knowledge, a few records from one
+// distance or from several, a lone record, and what a long game of random keys left.
+struct StallCase {
+    const char* name;
+    std::string (*knowledge)();
+};
+
+std::string longRunKnowledge() {
+    static const std::string text =
+        testsupport::playFights(1200, 11, testsupport::WhitePlay::RandomKeys, false).learnedFile;
+    return text;
+}
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class NoStall : public GameCpu, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(NoStall, RedAttacksAMotionlessWhiteWithinAFewSeconds) {
+    const std::string knowledge = GetParam().knowledge();
+    FakeClock::now = 1000;
+    FakeClock::install();  // the long run had a clock of its own
+    if (!knowledge.empty()) testsupport::writeFile("data/learned_attackinfo.txt", knowledge);
+    startGame();
+    ASSERT_FALSE(game->match().redFighter().knowledge->records().empty());
+    for (int i = 0; i < 40; ++i) animationStep();  // the salutes
+    const std::uint32_t start = FakeClock::now;
+    std::set<std::int32_t> moves;
+    while (FakeClock::now - start < 5000 && game->match().score().of(Side::Red).score == 0) {
+        animationStep();
+        moves.insert(game->match().redFighter().move);
+    }
+    moves.erase(MoveStand);
+    moves.erase(MoveWalk);
+    EXPECT_FALSE(moves.empty()) << "RED only walked for " << (FakeClock::now - start) << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Knowledge, NoStall,
+    ::testing::Values(StallCase{"BuiltIn", [] { return std::string(); }},
+                      StallCase{"PunchesFromOneDistance", [] { return std::string("1:30:0:0:6\n1:30:1:0:6\n"); }},
+                      StallCase{"KicksFromSeveralDistances",
+                                [] { return std::string("1:37:0:0:8\n1:52:0:0:2\n1:61:0:0:2\n0:40:0:0:8\n"); }},
+                      StallCase{"OneFlyingKick", [] { return std::string("1:90:0:0:10\n"); }},
+                      StallCase{"SavedByALongRun", longRunKnowledge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameCpu, ComaOptionFromTheSettingsAndTheMenu) {
     testsupport::writeFile("settings.dat", std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0});
     startGame();
@@ -134,29 +237,28 @@ TEST_F(GameCpu, InComaRedStaysWhereItSaluted) {
 
 namespace {
 
-// The built-in pack of this build: every line a good record, none twice, every attack
-// from both sides, and within the reach of a standing fighter.
-TEST(BuiltInKnowledge, EveryAttackFromBothSidesInGoodLines) {
+// The built-in pack of this build: every line a good record, none twice, and only
+// the plain starter attacks, one record each from the front and from behind, thrown
+// standing at RED standing from within a standing fighter's reach.
+TEST(BuiltInKnowledge, APlainAttackOrTwoFromEachSide) {
     std::vector<std::string> lines;
     AssetLoader::readLinesFrom((testsupport::runDir() / "data" / "precomp.bin").string(), "attackinfo.txt", lines);
     ASSERT_FALSE(lines.empty());
     AttackKnowledge k;
     k.learnLines(lines);
     EXPECT_EQ(k.records().size(), lines.size()) << "a line was skipped or came twice";
-    std::set<std::pair<std::int32_t, bool>> sides;
+    std::multiset<std::pair<std::int32_t, bool>> sides;
     for (const AttackInfo& r : k.records()) {
         sides.insert({r.attackerMove, r.infront});
         EXPECT_GE(r.distance, 0);
         EXPECT_LT(r.distance, 100);
         EXPECT_EQ(r.defenderMove, MoveStand);
     }
-    for (const std::int32_t move : {1, 2, 5, 6, 7, 8, 9, 12}) {
-        EXPECT_TRUE(sides.count({move, true})) << "move " << move << " infront";
-        EXPECT_TRUE(sides.count({move, false})) << "move " << move << " behind";
+    for (const std::int32_t move : {MoveStrikeA, MoveStrikeW, MoveStrikeX}) {
+        EXPECT_EQ(sides.count({move, true}), 1u) << "move " << move << " infront";
+        EXPECT_EQ(sides.count({move, false}), 1u) << "move " << move << " behind";
     }
-    // The attacks that travel are kept only where RED lands them too.
-    EXPECT_TRUE(sides.count({MoveFlyingStrike, false}) || sides.count({MoveFlyingStrike, true}));
-    EXPECT_TRUE(sides.count({MoveTurnStrike, false}) || sides.count({MoveTurnStrike, true}));
+    EXPECT_EQ(sides.size(), 6u) << "an attack beyond the plain ones";
 }
 
 }  // namespace
