@@ -155,15 +155,16 @@ std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
                 if (r.attackerMove == move && r.infront == infront) records.push_back(r);
             }
             if (records.empty()) continue;
-            // Nearest the middle of the landed distances first; ties to the nearer.
+            // The farthest distance from which RED lands the attack however far off
+            // its look finds the record (within kDistanceSlack either way).
             std::sort(records.begin(), records.end(),
-                      [](const AttackInfo& a, const AttackInfo& b) { return a.distance < b.distance; });
-            const std::int32_t middle = records[records.size() / 2].distance;
-            std::stable_sort(records.begin(), records.end(), [middle](const AttackInfo& a, const AttackInfo& b) {
-                return std::abs(a.distance - middle) < std::abs(b.distance - middle);
-            });
+                      [](const AttackInfo& a, const AttackInfo& b) { return a.distance > b.distance; });
             for (const AttackInfo& r : records) {
-                if (!imitable(r)) continue;
+                AttackInfo nearer = r;
+                AttackInfo farther = r;
+                nearer.distance -= AttackKnowledge::kDistanceSlack;
+                farther.distance += AttackKnowledge::kDistanceSlack;
+                if (nearer.distance < 0 || !imitable(farther) || !imitable(r) || !imitable(nearer)) continue;
                 set.push_back(r);
                 break;
             }

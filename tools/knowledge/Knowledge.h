@@ -21,8 +21,9 @@ class ArchiveWriter;
 namespace knowledge {
 
 // The attacks RED knows from the start: the straight punch, the roundhouse and the
-// front kick, thrown standing and landing from the middle distances.  The sweeps,
-// the jumps, the turning kick and the flying kick are the player's to teach.
+// front kick, thrown standing, each from near the far end of its reach.  The sweeps,
+// the jumps, the turning kick, the flying kick and the close range are the player's
+// to teach.
 constexpr std::int32_t kStarterAttacks[] = {MoveStrikeA, MoveStrikeW, MoveStrikeX};
 
 // How the landed tries of the sparring felled RED: by the side the attacker's body
@@ -37,10 +38,10 @@ struct FallCounts {
 // fighter pictures.  With falls, also how RED fell from each landed try of the sparring.
 std::vector<AttackInfo> builtInKnowledge(const std::string& gfxArchive, FallCounts* falls = nullptr);
 
-// One record per starter attack and side: of its landed records, the one nearest
-// the middle of their distances that RED can also land by imitation (imitable).  An
-// attack and side without one is left out.  In the order of kStarterAttacks, infront
-// first.
+// One record per starter attack and side: of its landed records, the farthest one
+// that RED can land by imitation (imitable) from its distance and from kDistanceSlack
+// nearer and farther, where RED's look finds it.  An attack and side without one is
+// left out.  In the order of kStarterAttacks, infront first.
 std::vector<AttackInfo> starterSet(const std::vector<AttackInfo>& landed,
                                    const std::function<bool(const AttackInfo&)>& imitable);
 
