@@ -64,9 +64,13 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
     if (move != MoveStand && move != MoveWalk) return;
     FighterCommand command;
     command.move = MoveWalk;
-    if (lastDecisionTime + decisionDelay(belt) < now && knowledge) {
+    if (lastDecisionTime + decisionDelay(belt) < now && knowledge && !whereItLastAttacked()) {
         command.move = knowledge->chooseMove(*opponent, *this);
-        if (command.move != MoveWalk) lastDecisionTime = now;
+        if (command.move != MoveWalk) {
+            lastDecisionTime = now;
+            lastAttackDrawX = drawX();
+            lastAttackOpponentDrawX = opponent->drawX();
+        }
     }
     // A move number it cannot play (the knowledge comes from a file) leaves RED
     // standing.  A move started folds the last one's drawing offset into the
@@ -92,6 +96,13 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
         command.facing = facingTowardsOpponent(atX);
     }
     take(command);
+}
+
+// Both stand where they stood when RED last attacked: an attack from there went
+// nowhere (nobody fell, nobody moved), and throwing again from the same spot could go
+// on for ever against a player who waits; RED walks on first.
+bool CpuOpponent::whereItLastAttacked() const {
+    return drawX() == lastAttackDrawX && opponent->drawX() == lastAttackOpponentDrawX;
 }
 
 // The player is down: every backOffPeriod RED walks away towards the half of the

@@ -37,12 +37,16 @@ public:
     // When RED last chose an attack, or last backed off (tick milliseconds); 0 before
     // the first.
     std::uint32_t lastDecisionTime = 0;
+    // Where RED and the player stood (drawX) when RED last chose an attack.
+    std::int32_t lastAttackDrawX = -1;
+    std::int32_t lastAttackOpponentDrawX = -1;
 
 private:
     // Towards the opponent, for RED standing at atX.
     std::int32_t facingTowardsOpponent(std::int32_t atX) const;
     // Facing the end of the stage at atX, where a walk goes nowhere.
     bool facesTheStageEdge(std::int32_t atX) const;
+    bool whereItLastAttacked() const;
     void decide(std::uint32_t now, std::int32_t dist);
     void backOff(std::uint32_t now, std::int32_t dist);
 };

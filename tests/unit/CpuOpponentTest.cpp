@@ -103,6 +103,7 @@ TEST_F(Think, WhiteBeltDecidesAtOnceThenAtMostOnceASecond) {
     EXPECT_EQ(thinkAt(5400), MoveWalk);
     EXPECT_EQ(thinkAt(6000), MoveWalk);  // 1000 ms exactly is not yet more than the delay
     EXPECT_EQ(red->lastDecisionTime, 5000u);
+    white->x += 2;  // not quite where it was: RED may attack from here again
     EXPECT_EQ(thinkAt(6001), MoveStrikeQ);
     EXPECT_EQ(red->lastDecisionTime, 6001u);
 }
@@ -110,7 +111,23 @@ TEST_F(Think, WhiteBeltDecidesAtOnceThenAtMostOnceASecond) {
 TEST_F(Think, BlackBeltAndBeyondDecidesEveryTimeItStands) {
     knowStrikeQAt60();
     red->belt = 5;
-    for (std::uint32_t now = 5000; now < 5010; ++now) EXPECT_EQ(thinkAt(now), MoveStrikeQ) << now;
+    for (std::uint32_t now = 5000; now < 5010; ++now) {
+        white->x = 120 + static_cast<std::int32_t>(now % 2);  // WHITE shifts a pixel between attacks
+        EXPECT_EQ(thinkAt(now), MoveStrikeQ) << now;
+    }
+}
+
+// An attack from where both still stand went nowhere: thrown again and again at a
+// player who waits out of its reach, RED would never come in.  It walks on first.
+TEST_F(Think, WalksOnFromWhereItsLastAttackLeftBothStanding) {
+    knowStrikeQAt60();
+    red->belt = 5;
+    placeRed(186, 0);  // 66 px off
+    EXPECT_EQ(thinkAt(5000), MoveStrikeQ);
+    EXPECT_EQ(thinkAt(5001), MoveWalk);
+    red->step();  // one step of the walk, 8 px on
+    red->think(FakeClock::now);
+    EXPECT_EQ(red->move, MoveStrikeQ);
 }
 
 TEST_F(Think, LooksFromAStandAndAlongItsWalkNeverDuringAnAttack) {
