@@ -141,8 +141,9 @@ TEST_P(LearnedGap, IsTheGapWhenWhiteBeganTheAttack) {
     if (c.redWalksIn) red.setMove(MoveWalk);
     platform::InputRecord keys;
     for (const int k : c.keys) keys.hold({k});
-    FakeClock::now += game->animationPeriodMs() + 1;
-    game->update(keys);
+    // The keys held through logic steps without an animation step, so that nobody
+    // moves until the attack starts (S waits up to 100 ms for UP to make a jump).
+    for (int i = 0; i < 10 && white.move != c.move; ++i) game->update(keys);
     ASSERT_EQ(white.move, c.move);
     std::int32_t gapAtHit = -1;
     for (int i = 0; i < 20 && game->match().score().of(Side::White).dots == 0; ++i) {
