@@ -47,12 +47,16 @@ void Referee::noteMoveStarts() {
 }
 
 bool Referee::testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events) {
+    noteMoveStarts();
+    return landsAttack(attacker, {attacker.move, startOf(attacker).gap}, defender, events);
+}
+
+bool Referee::landsAttack(Fighter& attacker, const Thrown& attack, Fighter& defender, std::vector<BoutEvent>& events) {
     if (!attackLands(attacker, defender)) return false;
     if (&attacker == &white) {
-        noteMoveStarts();
         BoutEvent learned{BoutEvent::Learned, Side::Red};
-        learned.attack = {attackFromInFront(attacker, defender), startOf(attacker).gap,
-                          static_cast<std::int32_t>(defender.sequence->index), defender.move, attacker.move};
+        learned.attack = {attackFromInFront(attacker, defender), attack.gap,
+                          static_cast<std::int32_t>(defender.sequence->index), defender.move, attack.move};
         events.push_back(learned);
     }
     // The blow strikes at the box's forward bottom corner, as placed before the fall.
@@ -101,11 +105,14 @@ void Referee::judgeSingle(Fighter& attacker, Fighter& defender, std::vector<Bout
 }
 
 // Both show a boxed picture: RED's attack is tested first, so WHITE may already be
-// falling when its own attack is tested.  A point is worth the scorer's own stretch
-// without a hit, its box and its move's bonus; each number rises from the fighter hit.
+// falling when its own attack is tested.  RED still learns the attack WHITE threw,
+// from where it began it: learned as WHITE's fall, it would have RED fall over to
+// attack.  A point is worth the scorer's own stretch without a hit, its box and its
+// move's bonus; each number rises from the fighter hit.
 void Referee::judgeExchange(std::vector<BoutEvent>& events) {
+    const Thrown whiteAttack{white.move, startOf(white).gap};
     const bool landedOnWhite = testHit(red, white, events);
-    const bool landedOnRed = testHit(white, red, events);
+    const bool landedOnRed = landsAttack(white, whiteAttack, red, events);
     white.setHit(landedOnWhite);
     red.setHit(landedOnRed);
     if (landedOnWhite) {

@@ -35,6 +35,13 @@ private:
     // here is the gap at the start.
     void noteMoveStarts();
     MoveStart& startOf(const Fighter& f);
+    // An attack as it was thrown: its move and the gap when it began.
+    struct Thrown {
+        std::int32_t move;
+        std::int32_t gap;
+    };
+    // testHit for an attack thrown as given, which the attacker's move may no longer show.
+    bool landsAttack(Fighter& attacker, const Thrown& attack, Fighter& defender, std::vector<BoutEvent>& events);
     void judgeSingle(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events);
     void judgeExchange(std::vector<BoutEvent>& events);
     // hit went down: scorer takes the point p, and the number rises from (x, y).

@@ -180,9 +180,12 @@ TEST(Judge, ExchangeWhereBothLand) {
     EXPECT_EQ(duel.score.of(Side::Red).score, 200000 / 8 + 10000);
     // WHITE's stretch was reset by RED's point before WHITE's was counted.
     EXPECT_EQ(duel.score.of(Side::White).score, 200000 + 10000);
-    // The second test saw WHITE already falling: RED learns WHITE's fall as the attack,
-    // and falls forward or back, never collapsing.
-    EXPECT_EQ(duel.eventsOf(BoutEvent::Learned)[0].attack.attackerMove, duel.white->move);
+    // The second test saw WHITE already falling: RED still learns the punch WHITE
+    // threw, from where WHITE began it, and falls forward or back, never collapsing.
+    ASSERT_EQ(duel.white->move, MoveCollapse);  // swept by RED's strikeZ
+    const auto learned = duel.eventsOf(BoutEvent::Learned)[0].attack;
+    EXPECT_EQ(learned.attackerMove, MoveStrikeQ);
+    EXPECT_EQ(learned.distance, 30);
     EXPECT_TRUE(duel.red->move == MoveKnockedForward || duel.red->move == MoveKnockedBack);
 }
 
