@@ -51,6 +51,7 @@ bool KnowledgePage::taught(const AttackInfo& record) const {
 std::vector<KnowledgePage::Row> KnowledgePage::rows(const std::vector<AttackInfo>& records) const {
     std::map<std::int32_t, Row> byMove;
     for (const AttackInfo& r : records) {
+        if (!throwable(r.attackerMove)) continue;  // kept in the file, never thrown
         Row& row = byMove[r.attackerMove];
         row.move = r.attackerMove;
         const bool fromPlayer = taught(r);

@@ -133,7 +133,11 @@ void DistanceIndex::rebuild(const std::vector<AttackInfo>& records) {
     clear();
     std::vector<std::uint32_t> listOfRecord(records.size());
     std::vector<std::uint32_t> sizes;
+    std::size_t indexed = 0;
     for (std::size_t p = 0; p < records.size(); ++p) {
+        listOfRecord[p] = kNoList;
+        if (!throwable(records[p].attackerMove)) continue;
+        ++indexed;
         const std::uint64_t key = keyOf(records[p].infront, records[p].distance);
         std::uint32_t list = listOf(key);
         if (list == kNoList) {
@@ -145,14 +149,17 @@ void DistanceIndex::rebuild(const std::vector<AttackInfo>& records) {
     }
     start.assign(listCount + 1, 0);
     for (std::size_t n = 0; n < listCount; ++n) start[n + 1] = start[n] + sizes[n];
-    flat.resize(records.size());
+    flat.resize(indexed);
     std::vector<std::uint32_t>& next = sizes;  // reused: the next free place of each list
     std::copy(start.begin(), start.end() - 1, next.begin());
-    for (std::size_t p = 0; p < records.size(); ++p) flat[next[listOfRecord[p]]++] = static_cast<std::uint32_t>(p);
+    for (std::size_t p = 0; p < records.size(); ++p) {
+        if (listOfRecord[p] != kNoList) flat[next[listOfRecord[p]]++] = static_cast<std::uint32_t>(p);
+    }
     builtLists = listCount;
 }
 
 void DistanceIndex::add(const AttackInfo& r, std::uint32_t position) {
+    if (!throwable(r.attackerMove)) return;
     const std::uint64_t key = keyOf(r.infront, r.distance);
     std::uint32_t list = listOf(key);
     if (list == kNoList) list = addList(key);

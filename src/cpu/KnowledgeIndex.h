@@ -44,7 +44,8 @@ private:
 };
 
 // The positions of the records of each relation and distance, each list in stored
-// order.  Built whole after a bulk load (one flat array), extended record by record
+// order; only the records RED may throw (throwable), since the index serves its
+// choice.  Built whole after a bulk load (one flat array), extended record by record
 // after that; every position added later is larger than those before it.
 class DistanceIndex {
 public:

@@ -219,6 +219,32 @@ TEST_F(ChooseMove, EveryMatchingRecordIsOneVote) {
 
 TEST_F(ChooseMove, NoKnowledgeWalks) { EXPECT_EQ(chooseAt(60), 3); }
 
+// Files learned before an exchange stored the attack WHITE threw hold WHITE's falls
+// as attacks.  Whether loaded or learned, they stay in the records and the file, but
+// RED never falls over to attack: the punch beside them takes every choice, and
+// alone they leave RED walking.
+TEST_F(ChooseMove, FallsAreKeptButNeverChosen) {
+    const char* const falls = "1:60:1:0:17\n1:60:2:0:18\n1:60:3:0:19\n";
+    for (const bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "loaded from the file" : "learned in play");
+        KnowledgeFiles files(nullptr, fromFile ? falls : "");
+        AttackKnowledge known(nullptr);
+        if (!fromFile) {
+            for (const std::int32_t fall : {17, 18, 19}) known.learn(true, 60, fall - 16, 0, fall);
+        }
+        EXPECT_EQ(known.text(), falls);
+        EXPECT_EQ(known.chooseMove(kSelf - 60, 1, kSelf), 3);
+        known.learn(true, 60, 4, 0, 6);
+        platform::setRandSource([] { return 0; });  // the first candidate, were a fall one
+        for (int i = 0; i < 4; ++i) {
+            known.lastMatch = -1;
+            EXPECT_EQ(known.chooseMove(kSelf - 60 + i, 1, kSelf), 6);
+        }
+        EXPECT_FALSE(known.knowsAttack(true, 60, 18));
+        EXPECT_EQ(known.records().size(), 4u);
+    }
+}
+
 // The rule as a plain scan of every record in stored order, with the state it keeps.
 struct ScanRule {
     std::int32_t lastMatch = -1;
@@ -230,6 +256,7 @@ struct ScanRule {
         std::vector<std::int32_t> votes;
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (static_cast<std::int32_t>(i) == previous || records[i].infront != infront) continue;
+            if (!throwable(records[i].attackerMove)) continue;
             if (std::abs(d - records[i].distance) > AttackKnowledge::kDistanceSlack) continue;
             lastMatch = static_cast<std::int32_t>(i);
             votes.push_back(records[i].attackerMove);

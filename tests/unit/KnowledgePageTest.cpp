@@ -26,9 +26,10 @@ TEST(KnowledgePage, RowsByAttackWithTaughtDistancesApart) {
     const KnowledgePage page({"1:24:1:0:6", "1:36:1:0:6", "0:50:1:0:9"});
     // The player has landed the high punch at 30 in front (twice, RED walking and
     // standing), and the flying kick at 80 from behind; a built-in line read back with
-    // another first field is still built in.
+    // another first field is still built in.  A fall stored as an attack by an older
+    // game is no attack RED throws, and no row.
     const auto records = recordsOf({"1:24:1:0:6", "5:36:1:0:6", "0:50:1:0:9", "1:30:2:3:6", "1:30:1:0:6",
-                                    "0:80:1:0:10"});
+                                    "0:80:1:0:10", "1:42:3:2:17"});
     const std::vector<KnowledgePage::Row> rows = page.rows(records);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].move, MoveStrikeQ);
