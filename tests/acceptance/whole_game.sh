@@ -73,13 +73,19 @@ wait_for_colour 20 "$(shot bout)" 570 0 70 16 189,0,189 10
 hold q
 step "WHITE scores"
 wait_for_dots "$(shot white_scores)" 60 "$WHITE_BOARD" 1
-# WHITE stands still until RED lands a point of its own.
+# WHITE stands still until RED lands a point of its own, watched for closely: RED
+# scores fast, and a bout left to it for a second more is lost.
 release q
 step "RED scores"
-wait_for_dots "$(shot red_scores)" 60 "$RED_BOARD" 1
+"$KAZERU_TEST_TOOLS/watch_colour" "$WINDOW_ID" "$RED_BOARD" 15 60 10 255,204,48 1 60000 "$WORK_DIR/red_scores.ppm" ||
+  fail "RED scored no point within 60s"
+# The straight punch held: RED, coming in again, walks into it before its own attacks
+# reach WHITE.
+hold a
+convert "$WORK_DIR/red_scores.ppm" "$OUT_DIR/$(shot red_scores).png"
+[ "$(dots "$(shot red_scores)" "$RED_BOARD")" -ge 1 ] || fail "RED's point is not on its board"
 white=$(dots "$(shot red_scores)" "$WHITE_BOARD")
 [ "$white" -ge 1 ] && [ "$white" -lt 6 ] || fail "WHITE's point is gone from its board ($white dots)"
-hold q
 
 # WHITE lands six points: both belts turn yellow for the next bout.
 step "WHITE wins the bout"
@@ -89,7 +95,7 @@ while screenshot "$(shot bout_won)" && ! both_yellow "$(shot bout_won)"; do
   [ $((SECONDS - start)) -lt 90 ] || fail "WHITE did not win the bout within 90s"
   sleep 0.5
 done
-release q
+release a
 
 # WHITE stands and takes RED's attacks until RED has six points: the game is lost,
 # and any score beats the empty table's, so the name entry opens.

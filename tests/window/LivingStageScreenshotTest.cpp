@@ -69,6 +69,8 @@ TEST_F(LivingStage, PointWithSenseiStarsAndBloodOnTheFloor) {
     input.hold({KEY_Q});
     int steps = 0;
     while (red.holdCounter == 0 && steps < 5000) {
+        // RED forgets what it knows, so that it only walks into the punches.
+        game->match().redFighter().knowledge->clear();
         animationStep();
         ++steps;
     }
