@@ -59,7 +59,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     return true;
 }
 
-bool InitSystem(int windowScale) {
+bool InitSystem(int windowScale, std::span<const std::uint32_t> windowIcon) {
     // Before any thread: a device that does not even open in time means no sound.
     const bool soundOpens = platform::soundDeviceOpensWithin(platform::kOpenWaitMs);
     std::string failure;
@@ -93,6 +93,7 @@ bool InitSystem(int windowScale) {
     int desktopW = 0, desktopH = 0;
     if (get_desktop_resolution(&desktopW, &desktopH) != 0) desktopW = desktopH = 0;
     presenter = std::make_unique<ScreenPresenter>(kPictureW, kPictureH, desktopW, desktopH, windowScale);
+    presenter->setWindowIcon(windowIcon);
     if (!presenter->openWindow()) {
         presenter.reset();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

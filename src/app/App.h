@@ -3,6 +3,8 @@
 // control of the program.
 #include <allegro.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 // The game's picture: every frame is composed at this size, whatever the screen.
@@ -28,8 +30,9 @@ constexpr const char* kUsage =
 // False, with the reason in error, for anything but the options above.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 
-// windowScale: as CommandLine::scale.
-bool InitSystem(int windowScale);
+// windowScale: as CommandLine::scale; windowIcon: the window's icon for the desktop,
+// as platform::setupWindow takes it.
+bool InitSystem(int windowScale, std::span<const std::uint32_t> windowIcon = {});
 // How the run ended: the player quit (the credits follow), a signal asked to quit
 // (exit 0 without the credits), or the display was lost during the run, a failed mode
 // switch that could not be undone (a failure code, without the credits).

@@ -97,6 +97,7 @@ void Game::saveProgress() {
 }
 
 void Game::update() {
+    followWindowManager();
     const bool typing = current == NameEntry && highScores_->entryActive;
     platform::InputRecord input = platform::readInput(typing, presenter ? presenter->placement() : platform::PicturePlacement{});
     if (pad_) platform::applyPad(pad_->read(), platform::defaultPadMap(), input);
@@ -435,15 +436,32 @@ void Game::setFullScreen(bool on) {
             const platform::StateLetGo displayCall;  // the display's end may save meanwhile
             presenter->setFullScreen(on);
         }
-        if (!presenter->hasDisplay()) {
-            platform::showMessage(std::string(ScreenPresenter::kNoModeText) + allegro_error + "\n");
-            noDisplay = true;
-            quit();
-            return;
-        }
+    }
+    displayModeChanged(on);
+}
+
+// A quarter of a second: one look is a round trip to the X server.
+void Game::followWindowManager() {
+    constexpr int kStepsBetweenLooks = 15;
+    if (!presenter || --stepsToManagerLook > 0) return;
+    stepsToManagerLook = kStepsBetweenLooks;
+    bool switched = false;
+    {
+        const platform::StateLetGo displayCall;
+        switched = presenter->followManager();
+    }
+    if (switched) displayModeChanged(presenter->fullScreen());
+}
+
+void Game::displayModeChanged(bool wanted) {
+    if (presenter && !presenter->hasDisplay()) {
+        platform::showMessage(std::string(ScreenPresenter::kNoModeText) + allegro_error + "\n");
+        noDisplay = true;
+        quit();
+        return;
     }
     if (presenter) platform::watchFocus();
-    fullScreenOn = presenter ? presenter->fullScreen() : on;
+    fullScreenOn = presenter ? presenter->fullScreen() : wanted;
     settings_->fullScreen = fullScreenOn ? 1 : 0;
     tickItem(menuid::FullScreen, fullScreenOn);
 }

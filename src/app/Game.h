@@ -134,6 +134,13 @@ private:
     void keyChangeStep(const platform::InputRecord& input);
     std::string keyChangePrompt() const;
     void handleDisplayKey(const platform::InputRecord& input);
+    // Every few steps: a full screen that the window manager switched on its own is
+    // followed, and the flag with it.
+    void followWindowManager();
+    // After a switch of the display mode: the flag, the setting and the menu's tick
+    // say the mode in use (wanted, without a presenter); with no mode left the run
+    // ends.
+    void displayModeChanged(bool wanted);
     void pause();
     void resume(const platform::InputRecord& input);
     void drawPausedSign();
@@ -197,6 +204,7 @@ private:
     std::int32_t gameOverLeft = 0;   // RED won: logic steps until the name entry or the demo
     bool fullScreenOn = false;       // the display mode in use
     bool noDisplay = false;          // no mode at all could be set
+    int stepsToManagerLook = 0;      // logic steps until the manager's full screen is looked at
     std::uint32_t periodMs = Settings::kDefaultPeriodMs;  // the animation period (the Speed option)
     std::uint32_t lastStepTime = 0;  // GetTickCount of the last animation step
     platform::PointerState pointer;  // where the last step saw the mouse

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::fputs(options.help ? kUsage : "kazeru " KAZERU_VERSION "\n", stdout);
         return 0;
     }
-    if (!InitSystem(options.scale)) return 1;
+    if (!InitSystem(options.scale, kWindowIconArgb)) return 1;
     const RunEnding ending = RunGame();
     const int code = ending == RunEnding::DisplayLost ? 1 : 0;
     // Everything is saved by now; Allegro's shutdown would wait for good on a

@@ -110,43 +110,76 @@ bool ScreenPresenter::openWindow() {
     return trySet(Mode::Window, {GFX_SAFE, 800, 600});
 }
 
-bool ScreenPresenter::setFullScreen(bool on) {
+bool ScreenPresenter::setFullScreen(bool on) { return switchTo(on, false); }
+
+bool ScreenPresenter::followManager() {
+    if (mode == Mode::Off) return false;
+    const bool now = desktop.managerFullScreen();
+    if (looksToSettle > 0) {
+        // What the manager shows right after a switch may be from before it.
+        if (now == managed) looksToSettle = 0;
+        else --looksToSettle;
+        return false;
+    }
+    // Where the window is, for when the manager puts it into full screen on its own.
+    if (!now && mode == Mode::Window) windowPlace = desktop.frame();
+    if (now == managerSaid) return false;
+    managerSaid = now;
+    if (now == fullScreen()) return false;
+    switchTo(now, true);
+    return true;
+}
+
+// managerAsked: the manager has switched already, and only the mode follows.
+bool ScreenPresenter::switchTo(bool on, bool managerAsked) {
     if (mode == Mode::Off) return false;
     if (on == fullScreen()) return true;
     const platform::DesktopView view = desktop.read();
     const Mode old = mode;
     const ModeRequest oldRequest = inUse;
     const bool wasManaged = managed;
-    if (on ? enterFullScreen(view) : leaveFullScreen(view)) return true;
-    if (!trySet(old, oldRequest)) {
-        lose();
-        return false;
+    const bool done = on ? enterFullScreen(view, managerAsked) : leaveFullScreen(view, managerAsked);
+    if (!done) {
+        if (!trySet(old, oldRequest)) {
+            lose();
+            return false;
+        }
+        // The manager's state is made to agree with the mode that stays.
+        if (wasManaged) {
+            desktop.fullScreen(true);
+            managed = true;
+        } else if (managerAsked) {
+            desktop.fullScreen(false);
+        }
     }
-    if (wasManaged) {
-        desktop.fullScreen(true);
-        managed = true;
-    }
-    return false;
+    // The manager's state is what was asked of it, once it has caught up.
+    managerSaid = managed;
+    looksToSettle = kLooksToSettle;
+    return done;
 }
 
-bool ScreenPresenter::enterFullScreen(const platform::DesktopView& view) {
+bool ScreenPresenter::enterFullScreen(const platform::DesktopView& view, bool managerAsked) {
     const platform::ScreenArea monitor = view.monitor.empty() ? platform::ScreenArea{0, 0, desktopW, desktopH}
                                                               : view.monitor;
     if (!view.fullScreenManager) return trySet(Mode::FullScreen, {GFX_AUTODETECT_FULLSCREEN, monitor.w, monitor.h});
-    windowPlace = desktop.frame();
+    // A manager that switched on its own has the window where it covers it already;
+    // where it was before, the last look saw.
+    if (!managerAsked) windowPlace = desktop.frame();
     if (!trySet(Mode::FullScreen, {GFX_AUTODETECT_WINDOWED, monitor.w, monitor.h})) return false;
     // On the monitor first, so that the manager covers that one and not a neighbour
     // the grown window reaches into.
-    desktop.moveFrame(monitor.x, monitor.y);
+    if (!managerAsked) desktop.moveFrame(monitor.x, monitor.y);
+    // Asked even when the manager has switched: a new mode maps the window anew,
+    // which ends the manager's full screen.
     desktop.fullScreen(true);
     managed = true;
     return true;
 }
 
-bool ScreenPresenter::leaveFullScreen(const platform::DesktopView& view) {
+bool ScreenPresenter::leaveFullScreen(const platform::DesktopView& view, bool managerAsked) {
     const bool wasManaged = managed;
     if (managed) {
-        desktop.fullScreen(false);
+        if (!managerAsked) desktop.fullScreen(false);
         managed = false;
     }
     // The window as it was, unless the desktop now asks for another scale.
@@ -159,6 +192,7 @@ bool ScreenPresenter::leaveFullScreen(const platform::DesktopView& view) {
     if (wasManaged && !windowPlace.empty()) {
         // Where it was, kept inside the work area of the moment (the desktop may have
         // shrunk meanwhile); the frame is as much larger than the window as before.
+        // The window mapped anew would be where the manager places new windows.
         const platform::ScreenArea frame{windowPlace.x, windowPlace.y, windowPlace.w - oldW + back.w,
                                          windowPlace.h - oldH + back.h};
         const platform::ScreenArea kept = platform::keptInside(frame, view.workArea);
@@ -182,7 +216,7 @@ bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
     band.reset(s > 1 ? create_bitmap_ex(32, pictureW * s, kTileSize * s) : nullptr);
     shownValid = false;
     if (screen) {
-        platform::setupWindow();
+        platform::setupWindow(icon);
         clear_to_color(screen, makecol(0, 0, 0));
     }
     return true;

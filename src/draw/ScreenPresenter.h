@@ -21,6 +21,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "draw/DirtyTiles.h"
@@ -49,6 +50,7 @@ struct DesktopHooks {
     platform::ScreenArea (*frame)() = platform::windowFrame;
     void (*fullScreen)(bool on) = platform::askFullScreen;
     void (*moveFrame)(int x, int y) = platform::moveWindowFrame;
+    bool (*managerFullScreen)() = platform::inManagersFullScreen;
 };
 
 class ScreenPresenter {
@@ -65,6 +67,9 @@ public:
     // for the window's frame and title bar.
     static constexpr int kFrameRoomW = 16;
     static constexpr int kFrameRoomH = 40;
+    // The looks of followManager() after a switch that wait for the manager to catch
+    // up, at most.
+    static constexpr int kLooksToSettle = 20;
 
     // The largest scale of 1 to 8 whose window, with room for panels and the title
     // bar, fits a desktop of desktopW x desktopH; 1 when none does.
@@ -101,6 +106,18 @@ public:
     // is false only when even that fails.  Returns whether the wanted mode is in use;
     // asking for the mode in use changes nothing.
     bool setFullScreen(bool on);
+    // Follows the window manager when it put the window into its full screen, or took
+    // it out, on its own (the manager's own key for it): the mode then changes as
+    // setFullScreen's would, and out of full screen the window goes back where it was
+    // at the last look before.  Called every few frames.  Only a change of the
+    // manager's state counts, and none for a few looks after a switch, so a state
+    // that a switch has asked for and the manager not yet given is never undone.
+    // Returns whether a switch was tried (the mode, or the display, may have changed).
+    bool followManager();
+
+    // The window's icon for the desktop (see platform::setupWindow), set on every
+    // window the presenter opens from now on; icon must outlive the presenter.
+    void setWindowIcon(std::span<const std::uint32_t> argb) { icon = argb; }
 
     bool fullScreen() const { return mode == Mode::FullScreen; }
     bool hasDisplay() const { return mode != Mode::Off; }
@@ -121,8 +138,9 @@ private:
         int h = 0;
     };
 
-    bool enterFullScreen(const platform::DesktopView& view);
-    bool leaveFullScreen(const platform::DesktopView& view);
+    bool switchTo(bool on, bool managerAsked);
+    bool enterFullScreen(const platform::DesktopView& view, bool managerAsked);
+    bool leaveFullScreen(const platform::DesktopView& view, bool managerAsked);
     bool trySet(Mode wanted, const ModeRequest& request);
     void lose();
     bool takeTile(BITMAP* frame, int column, int row, bool compare);
@@ -138,6 +156,7 @@ private:
     const int columns;
     const int rows;
     int scale = 1;
+    std::span<const std::uint32_t> icon;
 
     Mode mode = Mode::Off;
     ModeRequest window;  // the window as last set (the safe mode when it came to that)
@@ -145,6 +164,8 @@ private:
     // Full screen is the manager's; the window's frame was at windowPlace before.
     bool managed = false;
     platform::ScreenArea windowPlace;
+    bool managerSaid = false;  // the manager's full screen, when last looked at
+    int looksToSettle = 0;     // looks left that wait for the manager after a switch
     platform::PicturePlacement picture;
     // What the screen shows, tile after tile; stale after a mode change.
     std::vector<std::uint32_t> shown;

@@ -190,6 +190,21 @@ void askFullScreen(bool on) {
     XUNLOCK();
 }
 
+bool inManagersFullScreen() {
+    Display* const display = _xwin.display;
+    if (!display || !gameWindow()) return false;
+    XLOCK();
+    bool on = false;
+    {
+        const QuietX quiet(display);
+        const long fullScreen = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+        const std::vector<long> state = longs(display, gameWindow(), "_NET_WM_STATE", XA_ATOM);
+        on = std::find(state.begin(), state.end(), fullScreen) != state.end();
+    }
+    XUNLOCK();
+    return on;
+}
+
 void moveWindowFrame(int x, int y) {
     Display* const display = _xwin.display;
     if (!display || !gameWindow()) return;

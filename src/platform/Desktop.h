@@ -44,6 +44,9 @@ DesktopView readDesktop();
 ScreenArea windowFrame();
 // Asks the manager to put the game window into full screen, or out of it.
 void askFullScreen(bool on);
+// Whether the manager holds the game window in its full screen now (its
+// _NET_WM_STATE says so), whoever asked for it; false without a window.
+bool inManagersFullScreen();
 // Moves the game window's frame so that its top left corner is at x, y.
 void moveWindowFrame(int x, int y);
 

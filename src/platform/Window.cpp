@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <atomic>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -39,18 +40,31 @@ void setIdentity(Display* display, ::Window window) {
     XFlush(display);
 }
 
+// The icon that taskbars and switchers show, with its soft edges (Allegro sets only
+// the WM_HINTS picture, whose pixels are opaque or not).  Xlib takes format-32 items
+// as longs.
+void setIcon(Display* display, ::Window window, std::span<const std::uint32_t> icon) {
+    if (icon.empty()) return;
+    const std::vector<long> items(icon.begin(), icon.end());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
+}
+
 }  // namespace
 
 void nameWindowClass() { xwin_set_window_name("kazeru", "Kazeru"); }
 
-void setupWindow() {
+void setupWindow(std::span<const std::uint32_t> icon) {
     set_window_title("Kazeru");
     LOCK_FUNCTION(onCloseButton);
     set_close_button_callback(onCloseButton);
     if (_xwin.display) {
         XLOCK();
         const ::Window window = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
-        if (window) setIdentity(_xwin.display, window);
+        if (window) {
+            setIcon(_xwin.display, window, icon);
+            setIdentity(_xwin.display, window);
+        }
         XUNLOCK();
     }
 }

@@ -3,8 +3,10 @@
 # 1920 x 1080 screen.  The window says whose it is (WM_CLASS, _NET_WM_PID); ALT+ENTER
 # makes it the manager's full screen (_NET_WM_STATE_FULLSCREEN over the whole screen,
 # keyboard and pointer not grabbed) in which F1 starts a bout; ALT+ENTER again gives
-# the window back where it was; the manager's close (wmctrl -c) ends the game in
-# order, full screen or not, with the files saved.
+# the window back where it was.  The manager's own full screen (as its key for it
+# gives, here wmctrl) is followed: the picture fills the screen and the window comes
+# back where it was, and the game's flag follows it.  The manager's close (wmctrl -c)
+# ends the game in order, with the files saved and the flag kept.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
 WM_PID=""
@@ -28,6 +30,9 @@ xprop -id "$WINDOW_ID" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "kazeru", "Kazeru
 [ "$(xprop -id "$WINDOW_ID" _NET_WM_PID | sed -n 's/.* = //p')" = "$GAME_PID" ] ||
   fail "_NET_WM_PID is $(xprop -id "$WINDOW_ID" _NET_WM_PID), not $GAME_PID"
 xprop -id "$WINDOW_ID" WM_HINTS | grep -q "bitmap id # to use for icon" || fail "the window has no icon"
+icons=$(xprop -id "$WINDOW_ID" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " ] ||
+  fail "_NET_WM_ICON holds: ${icons:-nothing}"
 passed=$((passed + 1))
 
 # Put somewhere of its own first, so that "back where it was" is not the manager's
@@ -55,8 +60,30 @@ alt_enter off
 [ "$(window_geometry)" = "$before" ] || fail "the window came back at $(window_geometry), not at $before"
 passed=$((passed + 1))
 
-# Closed by the manager while in full screen: an orderly end that keeps the choice.
-alt_enter on
+# Waits up to 5 s until the window lies at $1 ("X Y W H").
+window_becomes() {
+  for _ in $(seq 50); do
+    [ "$(window_geometry)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The manager's own full screen: the game's window grows to the screen, the picture
+# at 2x centred in black; out of it the window is back at 2x where it was.
+wmctrl -i -r "$WINDOW_ID" -b add,fullscreen
+window_becomes "0 0 1920 1080" || fail "the manager's full screen left the window at $(window_geometry)"
+sleep 0.5
+wait_for_colour 5 openbox_own_full 320 140 1280 800 189,0,189 20
+[ "$(count_colour openbox_own_full 0 0 320 1080 0,0,0)" -eq $((320 * 1080)) ] || fail "the border is not black"
+wmctrl -i -r "$WINDOW_ID" -b remove,fullscreen
+window_becomes "$before" || fail "out of the manager's full screen the window is at $(window_geometry), not $before"
+passed=$((passed + 1))
+
+# Closed by the manager while in its own full screen: an orderly end that keeps
+# the choice, the game's flag having followed the manager.
+wmctrl -i -r "$WINDOW_ID" -b add,fullscreen
+window_becomes "0 0 1920 1080" || fail "the manager's full screen left the window at $(window_geometry)"
+sleep 0.5
 wmctrl -i -c "$WINDOW_ID"
 wait_for_exit 30
 [ "$GAME_EXIT" -eq 0 ] || fail "exit code $GAME_EXIT after wmctrl -c"

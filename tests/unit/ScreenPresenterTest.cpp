@@ -242,15 +242,18 @@ struct FakeDesktop {
     static inline DesktopView view;
     static inline ScreenArea frame;
     static inline std::vector<std::string> asked;
+    static inline bool managerFullScreen = false;  // what the manager's state says
     static void reset() {
         view = {};
         frame = {};
         asked.clear();
+        managerFullScreen = false;
     }
     static DesktopHooks hooks() {
         return {[] { return view; }, [] { return frame; },
                 [](bool on) { asked.push_back(on ? "full screen" : "no full screen"); },
-                [](int x, int y) { asked.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }};
+                [](int x, int y) { asked.push_back("move " + std::to_string(x) + "," + std::to_string(y)); },
+                [] { return managerFullScreen; }};
     }
 };
 
@@ -381,6 +384,72 @@ TEST_F(ManagedFullScreen, ARefusedSwitchKeepsTheModeAndTheManagersStateInUse) {
     expectPlacement(presenter.placement(), 2, 320, 140);
     EXPECT_EQ(FakeDesktop::asked, (Asked{"no full screen", "full screen"}));
     EXPECT_EQ(FakeModes::calls, (std::vector<ModeCall>{window(1920, 1080), window(1280, 800), window(1920, 1080)}));
+}
+
+// The manager's own key for full screen: the manager has switched already, and the
+// window is in its corner when the game sees it.
+TEST_F(ManagedFullScreen, TheManagersOwnSwitchIsFollowedAndTheWindowComesBackWhereItWas) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    EXPECT_FALSE(presenter.followManager());
+
+    FakeDesktop::managerFullScreen = true;
+    FakeDesktop::frame = {0, 0, 1280, 800};
+    EXPECT_TRUE(presenter.followManager());
+    EXPECT_TRUE(presenter.fullScreen());
+    expectPlacement(presenter.placement(), 2, 320, 140);
+    // The new mode maps the window anew, which ends the manager's full screen: asked
+    // again, where the manager has put it.
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"full screen"}));
+    EXPECT_FALSE(presenter.followManager());  // once only
+
+    FakeDesktop::asked.clear();
+    FakeDesktop::managerFullScreen = false;
+    EXPECT_TRUE(presenter.followManager());
+    EXPECT_FALSE(presenter.fullScreen());
+    expectPlacement(presenter.placement(), 2, 0, 0);
+    EXPECT_EQ(FakeModes::calls, (std::vector<ModeCall>{window(1280, 800), window(1920, 1080), window(1280, 800)}));
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"move 300,100"}));
+}
+
+TEST_F(ManagedFullScreen, AStateTheManagerNeverGivesIsFollowedOnceTheWaitForItIsOver) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    ASSERT_TRUE(presenter.setFullScreen(true));
+    for (int i = 0; i < ScreenPresenter::kLooksToSettle; ++i) ASSERT_FALSE(presenter.followManager()) << i;
+    EXPECT_TRUE(presenter.fullScreen());
+    EXPECT_TRUE(presenter.followManager());
+    EXPECT_FALSE(presenter.fullScreen());
+}
+
+TEST_F(ManagedFullScreen, ASwitchOfTheGamesOwnIsNotUndoneWhileTheManagerIsYetToGrantIt) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    ASSERT_TRUE(presenter.setFullScreen(true));
+    EXPECT_FALSE(presenter.followManager());  // the manager has not switched yet
+    EXPECT_TRUE(presenter.fullScreen());
+    FakeDesktop::managerFullScreen = true;
+    EXPECT_FALSE(presenter.followManager());
+    EXPECT_TRUE(presenter.fullScreen());
+
+    // Then out by the manager's key: the manager's own place for the window is the
+    // monitor's corner, where the game moved it, so the game moves it back.
+    FakeDesktop::asked.clear();
+    FakeDesktop::managerFullScreen = false;
+    EXPECT_TRUE(presenter.followManager());
+    EXPECT_FALSE(presenter.fullScreen());
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"move 300,100"}));
+}
+
+TEST_F(ManagedFullScreen, AManagersSwitchTheModeCannotFollowIsUndoneAtTheManager) {
+    ScreenPresenter presenter(640, 400, 1920, 1080, 0, &FakeModes::set, FakeDesktop::hooks());
+    ASSERT_TRUE(presenter.openWindow());
+    FakeModes::refused = {window(1920, 1080)};
+    FakeDesktop::managerFullScreen = true;
+    EXPECT_TRUE(presenter.followManager());
+    EXPECT_FALSE(presenter.fullScreen());
+    EXPECT_TRUE(presenter.hasDisplay());
+    EXPECT_EQ(FakeDesktop::asked, (Asked{"no full screen"}));
 }
 
 struct MonitorCase {

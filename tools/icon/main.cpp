@@ -2,7 +2,7 @@
 // at dusk, and writes it for the desktop and for the game's own window:
 //   ICONDIR/hicolor/NxN/apps/kazeru.png   N = 16 to 256, drawn at each size
 //   ICONDIR/hicolor/scalable/apps/kazeru.svg
-//   HEADER   a C++ header with the window's icon as an XPM
+//   HEADER   a C++ header with the window's icon as an XPM and as ARGB pixels
 // The picture is one list of rectangles and circles on a 64-unit square, so the PNGs
 // (each drawn 4 x 4 times finer and averaged) and the SVG show the same shapes.
 #include <allegro.h>
@@ -25,6 +25,9 @@ constexpr int kSupersample = 4;  // samples per pixel along each side
 constexpr int kPngSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // The window's icon (the window manager's hint that Allegro sets).
 constexpr int kXpmSize = 48;
+// The window's icon as the desktop's taskbars and switchers read it (_NET_WM_ICON),
+// with its soft edges, at the sizes they mostly show.
+constexpr int kArgbSizes[] = {16, 24, 32, 48, 64};
 
 struct Colour {
     int r, g, b;
@@ -217,13 +220,38 @@ std::string xpmLines(const Image& image) {
     return out.str();
 }
 
+// For each size its width, its height, then its pixels row by row as 0xAARRGGBB, as
+// _NET_WM_ICON lists them.
+std::string argbLines(const std::vector<Shape>& shapes) {
+    std::ostringstream out;
+    out << std::hex;
+    for (const int size : kArgbSizes) {
+        const Image image = render(shapes, size);
+        out << "    0x" << size << ", 0x" << size << ",\n";
+        for (int y = 0; y < size; ++y) {
+            out << "   ";
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+                const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+                out << " 0x" << argb << ',';
+            }
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
 std::string header(const std::vector<Shape>& shapes) {
     std::ostringstream out;
     out << "// Made by kazeru_icon at build time: the game window's icon.\n"
         << "#pragma once\n\n"
+        << "#include <cstdint>\n\n"
         << "// An XPM, as Allegro's allegro_icon takes it.\n"
         << "static const char* const kWindowIconXpm[] = {\n"
-        << xpmLines(render(shapes, kXpmSize)) << "};\n";
+        << xpmLines(render(shapes, kXpmSize)) << "};\n\n"
+        << "// _NET_WM_ICON's pixels: for each size its width, height and 0xAARRGGBB pixels.\n"
+        << "static const std::uint32_t kWindowIconArgb[] = {\n"
+        << argbLines(shapes) << "};\n";
     return out.str();
 }
 
