@@ -271,18 +271,42 @@ full_screen_turns() {
   return 1
 }
 
+# Whether a window of instance name $1 is mapped on the screen (under a manager: the
+# manager has framed it).
+window_shown() {
+  local id info
+  id=$(xdotool search --classname "$1" 2>/dev/null | head -n1 || true)
+  [ -n "$id" ] || return 1
+  info=$(xwininfo -id "$id" 2>/dev/null || true)
+  [[ $info == *IsViewable* ]]
+}
+
 # openbox on the current display, until the script ends (WM_PID is for its trap);
-# waits until it manages windows.
+# waits until it manages new windows.  A window mapped while openbox starts up can
+# stay unmapped for good (openbox loses its map request), and openbox names its
+# check window before that time is over: so a window of the script's own (an
+# xmessage) is mapped until openbox shows one, a lost one replaced by the next.
 start_openbox() {
+  local probe shown=""
   openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
+  for _ in $(seq 30); do
+    xmessage -name kazeru-wm-probe -timeout 10 probe >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 20); do
+      if window_shown kazeru-wm-probe; then shown=1; break; fi
+      sleep 0.1
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    # The probe gone, the next search must not find it.
+    for _ in $(seq 20); do
+      [ -z "$(xdotool search --classname kazeru-wm-probe 2>/dev/null || true)" ] && break
+      sleep 0.1
+    done
+    [ -n "$shown" ] && return 0
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
-  # openbox names its check window a little before it manages new windows.
-  sleep 1
+  fail "openbox does not show new windows"
 }
 
 # ALT+ENTER to the game window, activated through the manager; fails unless full
