@@ -3,7 +3,8 @@
 # entry and the AppStream metainfo pass their validators, the icons are there at
 # every size they claim, the manual page renders without a warning, the licence and
 # the copyright file sit in the documentation folder; and the uninstall target takes
-# it all away again.  No display is needed.
+# it all away again, with the folders the install made, but not a folder that was
+# there before, holding another program's file or nothing.  No display is needed.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
 build_dir=$(dirname "$RUN_DIR")
@@ -11,8 +12,14 @@ stage=$(mktemp -d /tmp/kazeru-stage-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 prefix=/usr/local
 
-DESTDIR="$stage" cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 root="$stage$prefix"
+# Folders that were there before: one shared with another program, and one empty.
+mkdir -p "$root/share/icons/hicolor/48x48/apps" "$root/share/applications"
+touch "$root/share/icons/hicolor/48x48/apps/other.png"
+before=$(cd "$stage" && find . -mindepth 1 | sort)
+DESTDIR="$stage" cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+# A second install finds every folder there, and must not forget who made them.
+DESTDIR="$stage" cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 passed=0
 
 for f in share/applications/kazeru.desktop share/metainfo/org.kazeru.Kazeru.metainfo.xml share/man/man6/kazeru.6 \
@@ -61,11 +68,10 @@ done
 grep -q "GNU GENERAL PUBLIC LICENSE" "$root/share/doc/kazeru/COPYING" || fail "COPYING is not the GPL"
 passed=$((passed + 1))
 
-# The uninstall target removes every installed file and the game's own folders.
+# The uninstall target removes every installed file and the folders the install
+# made, and leaves the stage as it was before.
 DESTDIR="$stage" cmake --build "$build_dir" --target uninstall >/dev/null
-left=$(find "$stage" -mindepth 1 \( -type f -o -type l \))
-[ -z "$left" ] || fail "left after uninstall: $left"
-left=$(find "$stage" -mindepth 1 -type d -name "*kazeru*")
-[ -z "$left" ] || fail "folders left after uninstall: $left"
+after=$(cd "$stage" && find . -mindepth 1 | sort)
+[ "$after" = "$before" ] || fail "after uninstall the stage differs from before: $(diff <(echo "$before") <(echo "$after") | grep '^[<>]' | head -n 5)"
 passed=$((passed + 1))
 echo "install_tree: $passed passed, 0 failed"
