@@ -18,8 +18,8 @@ namespace {
 constexpr std::int32_t kLeft = 0;
 constexpr std::int32_t kRight = 1;
 const FighterCommand kDemoScript[] = {
-    {kRight, MoveBackLeap},  {kRight, MoveBackLeap}, {kRight, MoveTurnStrike},
-    {kLeft, MoveStrikeX},    {kLeft, MoveStrikeS},   {kLeft, MoveStrikeW},
+    {kRight, MoveBackLeap},  {kRight, MoveBackLeap}, {kRight, MoveTurningKick},
+    {kLeft, MoveFrontKick},    {kLeft, MoveSweepingKick},   {kLeft, MoveRoundhouseKick},
     {kLeft, MoveBackLeap},   {kLeft, MoveBackLeap},  {kLeft, MoveBackLeap},
 };
 constexpr std::uint32_t kDemoLength = std::size(kDemoScript);

@@ -18,19 +18,19 @@ struct MoveDef {
 
 const MoveDef kMoveTable[Fighter::kMoveCount] = {
     {16, 16, true, {}},          // 0 stand
-    {2, 0, false, {}},           // 1 strikeA
-    {11, 7, false, {}},          // 2 strikeW
+    {2, 0, false, {}},           // 1 straight punch
+    {11, 7, false, {}},          // 2 roundhouse kick
     {21, 16, false, {}},         // 3 walk
     {22, 24, false, {23, 22}},   // 4 hop
-    {4, 5, false, {4, 4}},       // 5 strikeDown
-    {40, 42, false, {}},         // 6 strikeQ
-    {38, 40, false, {}},         // 7 strikeS
-    {27, 28, false, {}},         // 8 strikeX
-    {26, 27, false, {}},         // 9 strikeZ
-    {23, 23, false, {28, 28, 23}},  // 10 flyingStrike
-    {29, 37, false, {}},         // 11 backLeap
-    {13, 15, false, {14}},       // 12 jumpStrike
-    {6, 10, false, {}},          // 13 turnStrike
+    {4, 5, false, {4, 4}},       // 5 low punch
+    {40, 42, false, {}},         // 6 high punch
+    {38, 40, false, {}},         // 7 sweeping kick
+    {27, 28, false, {}},         // 8 front kick
+    {26, 27, false, {}},         // 9 foot sweep
+    {23, 23, false, {28, 28, 23}},  // 10 flying kick
+    {29, 37, false, {}},         // 11 back leap
+    {13, 15, false, {14}},       // 12 jumping kick
+    {6, 10, false, {}},          // 13 turning kick
     {48, 52, false, {}},         // 14 spare
     {56, 58, false, {}},         // 15 spare
     {63, 64, false, {64, 64, 64}},  // 16 salute
@@ -290,7 +290,7 @@ void Fighter::applyMovementRule() {
     const std::int32_t k = shownPosition();
     const std::int32_t h = pictureHeight();
     switch (move) {
-    case MoveStrikeW:
+    case MoveRoundhouseKick:
         if (facing == 0) {
             x -= 4;
             drawOffsetX = (k == 2) ? -widerThanFirst() : 0;
@@ -306,7 +306,7 @@ void Fighter::applyMovementRule() {
         y = (k == 0) ? 280 : 276;
         x += 8 * forward();
         break;
-    case MoveStrikeS:
+    case MoveSweepingKick:
         if (facing == 0) {
             x -= 4;
             // The offset stays until the next move folds it into the position.
@@ -315,10 +315,10 @@ void Fighter::applyMovementRule() {
             x += 4;
         }
         break;
-    case MoveStrikeX:
+    case MoveFrontKick:
         x += 4 * forward();
         break;
-    case MoveFlyingStrike:
+    case MoveFlyingKick:
         y = (k == 0) ? 274 : 264;
         x += 20 * forward();
         break;
@@ -326,10 +326,10 @@ void Fighter::applyMovementRule() {
         y = (k == 5) ? 249 : kStandingY;
         x -= 20 * forward();
         break;
-    case MoveJumpStrike:
+    case MoveJumpingKick:
         y = (k == 2) ? 254 : 264;
         break;
-    case MoveTurnStrike:
+    case MoveTurningKick:
         if (k == 0) facing = 1 - facing;
         x += 8 * forward();
         if (k == 3) x += 8 * forward();
@@ -357,7 +357,7 @@ void Fighter::applyMovementRule() {
     case MoveGetUpB:
         y = 383 - h;
         break;
-    default:  // stand, strikeA, strikeDown, strikeQ, strikeZ and the spares
+    default:  // stand, the straight, low and high punches, the foot sweep and the spares
         y = kStandingY;
         break;
     }

@@ -178,7 +178,7 @@ void react(const Fighter& attacker, Fighter& defender) {
     const std::int32_t apart = std::abs(d.doubleCentre() - a.doubleCentre());
     if (apart < std::min(a.width(), d.width())) {
         defender.setMove(MoveKnockedForward);  // the bodies stand on each other
-    } else if (attacker.move == MoveStrikeS || attacker.move == MoveStrikeZ) {
+    } else if (attacker.move == MoveSweepingKick || attacker.move == MoveFootSweep) {
         defender.setMove(MoveCollapse);
     } else if ((d.doubleCentre() > a.doubleCentre()) == (defender.facing == 1)) {
         defender.setMove(MoveKnockedForward);  // hit from behind

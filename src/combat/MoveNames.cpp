@@ -5,19 +5,19 @@
 const char* moveName(std::int32_t move) {
     switch (move) {
     case MoveStand: return "STAND";
-    case MoveStrikeA: return "STRAIGHT PUNCH";
-    case MoveStrikeW: return "ROUNDHOUSE KICK";
+    case MoveStraightPunch: return "STRAIGHT PUNCH";
+    case MoveRoundhouseKick: return "ROUNDHOUSE KICK";
     case MoveWalk: return "WALK";
     case MoveHop: return "HOP";
-    case MoveStrikeDown: return "LOW PUNCH";
-    case MoveStrikeQ: return "HIGH PUNCH";
-    case MoveStrikeS: return "SWEEPING KICK";
-    case MoveStrikeX: return "FRONT KICK";
-    case MoveStrikeZ: return "FOOT SWEEP";
-    case MoveFlyingStrike: return "FLYING KICK";
+    case MoveLowPunch: return "LOW PUNCH";
+    case MoveHighPunch: return "HIGH PUNCH";
+    case MoveSweepingKick: return "SWEEPING KICK";
+    case MoveFrontKick: return "FRONT KICK";
+    case MoveFootSweep: return "FOOT SWEEP";
+    case MoveFlyingKick: return "FLYING KICK";
     case MoveBackLeap: return "BACK LEAP";
-    case MoveJumpStrike: return "JUMPING KICK";
-    case MoveTurnStrike: return "TURNING KICK";
+    case MoveJumpingKick: return "JUMPING KICK";
+    case MoveTurningKick: return "TURNING KICK";
     case MoveSalute: return "SALUTE";
     case MoveKnockedBack: return "FALL BACK";
     case MoveKnockedForward: return "FALL FORWARD";

@@ -17,15 +17,15 @@ struct MoveKey {
 };
 constexpr MoveKey kMoveKeys[] = {
     {KEY_UP, MoveHop, MoveHop},
-    {KEY_DOWN, MoveStrikeDown, MoveStrikeDown},
-    {KEY_A, MoveStrikeA, MoveStrikeA},
-    {KEY_Q, MoveStrikeQ, MoveStrikeQ},
-    {KEY_W, MoveStrikeW, MoveFlyingStrike},
-    {KEY_S, MoveStrikeS, MoveJumpStrike},
-    {KEY_X, MoveStrikeX, MoveStrikeX},
+    {KEY_DOWN, MoveLowPunch, MoveLowPunch},
+    {KEY_A, MoveStraightPunch, MoveStraightPunch},
+    {KEY_Q, MoveHighPunch, MoveHighPunch},
+    {KEY_W, MoveRoundhouseKick, MoveFlyingKick},
+    {KEY_S, MoveSweepingKick, MoveJumpingKick},
+    {KEY_X, MoveFrontKick, MoveFrontKick},
     {KEY_D, MoveBackLeap, MoveBackLeap},
-    {KEY_C, MoveTurnStrike, MoveTurnStrike},
-    {KEY_Z, MoveStrikeZ, MoveStrikeZ},
+    {KEY_C, MoveTurningKick, MoveTurningKick},
+    {KEY_Z, MoveFootSweep, MoveFootSweep},
 };
 
 // The number keys repaint the belt only: the belt level and the board stay.

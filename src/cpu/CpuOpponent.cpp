@@ -42,7 +42,7 @@ void CpuOpponent::think(std::uint32_t now) {
 }
 
 std::int32_t CpuOpponent::attackFacing(std::int32_t move, std::int32_t towardsOpponent) {
-    return move == MoveTurnStrike ? 1 - towardsOpponent : towardsOpponent;
+    return move == MoveTurningKick ? 1 - towardsOpponent : towardsOpponent;
 }
 
 std::int32_t CpuOpponent::facingTowardsOpponent(std::int32_t atX) const {

@@ -120,7 +120,7 @@ learned_records() {
   new=$(tail -n +$((n_built_in + 1)) "$learned")
   [ -n "$new" ] || fail "RED learned nothing from WHITE's points"
   echo "$new" | grep -qvE '^[01]:-?[0-9]+:[0-9]+:[0-9]+:[0-9]+$' && fail "malformed learned records: $new"
-  echo "$new" | grep -qE ':6$' || fail "no strikeQ among the learned records: $new"
+  echo "$new" | grep -qE ':6$' || fail "no high punch among the learned records: $new"
 }
 step "RED's learning saved at the game's end"
 learned_records
@@ -196,7 +196,7 @@ for i in $(seq 1 9); do
 done
 
 # What RED knows now: the built-in records it started from, then what it learned
-# from WHITE's landed punches (move 6, strikeQ), one colon-separated record a line.
+# from WHITE's landed punches (move 6, the high punch), one colon-separated record a line.
 learned_records
 step "RED learned $(echo "$new" | wc -l) records"
 step "done"

@@ -30,8 +30,8 @@ int seededRand() { return static_cast<int>(gameRandom() % (static_cast<std::uint
 
 bool isAttack(std::int32_t move) {
     switch (move) {
-    case MoveStrikeA: case MoveStrikeW: case MoveStrikeDown: case MoveStrikeQ: case MoveStrikeS:
-    case MoveStrikeX: case MoveStrikeZ: case MoveFlyingStrike: case MoveJumpStrike: case MoveTurnStrike:
+    case MoveStraightPunch: case MoveRoundhouseKick: case MoveLowPunch: case MoveHighPunch: case MoveSweepingKick:
+    case MoveFrontKick: case MoveFootSweep: case MoveFlyingKick: case MoveJumpingKick: case MoveTurningKick:
         return true;
     default:
         return false;
@@ -141,7 +141,7 @@ private:
         if (game->state() == Bout && r.move != redMove && isAttack(r.move) && !r.isHit()) {
             ++log.redAttacks;
             const std::int32_t towardsWhite = towards(r, w);
-            const std::int32_t wanted = r.move == MoveTurnStrike ? 1 - towardsWhite : towardsWhite;
+            const std::int32_t wanted = r.move == MoveTurningKick ? 1 - towardsWhite : towardsWhite;
             if (r.facing == wanted) ++log.redAttacksAtWhite;
             // The gap RED's knowledge measured when it chose: where the two stand now.
             const bool whiteFacesAway = (w.drawX() < r.drawX() && w.facing == 0) ||

@@ -74,7 +74,7 @@ inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     Fighter& red = game.match().redFighter();
     red.x = game.match().whiteFighter().x + 30;
     red.facing = 0;
-    red.setMove(MoveStrikeA);
+    red.setMove(MoveStraightPunch);
     for (int i = 0; i < 20 + Game::kGameOverSteps && game.state() == Bout; ++i) steps(1);
 }
 

@@ -55,7 +55,7 @@ int kite(int games, std::uint32_t seed, int nearest, int farthest) {
         int thrown = 0;
         int landed = 0;
         for (const auto& a : log.attacks) {
-            if (a.game != static_cast<std::uint32_t>(g) || a.move != MoveStrikeS) continue;
+            if (a.game != static_cast<std::uint32_t>(g) || a.move != MoveSweepingKick) continue;
             ++thrown;
             landed += a.landed ? 1 : 0;
         }
@@ -128,8 +128,8 @@ struct Lesson {
 };
 
 int imitate(std::uint32_t seed) {
-    const Lesson lessons[] = {{"Q at close range", {KEY_Q}, MoveStrikeQ, 28, 38},
-                              {"flying kick (UP+W)", {KEY_UP, KEY_W}, MoveFlyingStrike, 78, 90}};
+    const Lesson lessons[] = {{"Q at close range", {KEY_Q}, MoveHighPunch, 28, 38},
+                              {"flying kick (UP+W)", {KEY_UP, KEY_W}, MoveFlyingKick, 78, 90}};
     constexpr std::uint32_t kGamesAfter = 3;
     std::string knowledge;  // empty: the built-in knowledge
     bool learned = false;

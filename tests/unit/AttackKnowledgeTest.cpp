@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Fighter.h"
 #include "cpu/AttackKnowledge.h"
 #include "datagen/ArchiveWriter.h"
 #include "platform/Random.h"
@@ -205,16 +206,16 @@ TEST_F(ChooseMove, EveryMatchingRecordIsOneVote) {
     static int counter = 0;
     counter = 0;
     platform::setRandSource([] { return counter++; });
-    int strikeQ = 0;
-    int strikeZ = 0;
+    int highPunches = 0;
+    int footSweeps = 0;
     for (int i = 0; i < 300; ++i) {
         k.lastMatch = -1;
         const std::int32_t m = chooseAt(61);
-        strikeQ += m == 6;
-        strikeZ += m == 9;
+        highPunches += m == 6;
+        footSweeps += m == 9;
     }
-    EXPECT_EQ(strikeQ, 200);
-    EXPECT_EQ(strikeZ, 100);
+    EXPECT_EQ(highPunches, 200);
+    EXPECT_EQ(footSweeps, 100);
 }
 
 TEST_F(ChooseMove, NoKnowledgeWalks) { EXPECT_EQ(chooseAt(60), 3); }

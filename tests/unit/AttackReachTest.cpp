@@ -26,10 +26,10 @@ struct Attack {
     std::int32_t move;
 };
 
-const Attack kAttacks[] = {{"A", MoveStrikeA},        {"W", MoveStrikeW},        {"DOWN", MoveStrikeDown},
-                           {"Q", MoveStrikeQ},        {"S", MoveStrikeS},        {"X", MoveStrikeX},
-                           {"Z", MoveStrikeZ},        {"UP+W", MoveFlyingStrike}, {"UP+S", MoveJumpStrike},
-                           {"C", MoveTurnStrike}};
+const Attack kAttacks[] = {{"A", MoveStraightPunch},        {"W", MoveRoundhouseKick},        {"DOWN", MoveLowPunch},
+                           {"Q", MoveHighPunch},        {"S", MoveSweepingKick},        {"X", MoveFrontKick},
+                           {"Z", MoveFootSweep},        {"UP+W", MoveFlyingKick}, {"UP+S", MoveJumpingKick},
+                           {"C", MoveTurningKick}};
 
 // Puts a fighter standing at x, facing as given, out of every move and hold.
 void standAt(Fighter& f, std::int32_t facing, std::int32_t x) {

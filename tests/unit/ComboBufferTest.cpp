@@ -59,18 +59,18 @@ TEST_P(ComboWindow, StartsTheCombinationOnlyWithin100Ms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, ComboWindow,
-                         ::testing::Values(WindowCase{KEY_UP, KEY_S, 0, MoveJumpStrike},
-                                           WindowCase{KEY_UP, KEY_S, 50, MoveJumpStrike},
-                                           WindowCase{KEY_UP, KEY_S, 100, MoveJumpStrike},
+                         ::testing::Values(WindowCase{KEY_UP, KEY_S, 0, MoveJumpingKick},
+                                           WindowCase{KEY_UP, KEY_S, 50, MoveJumpingKick},
+                                           WindowCase{KEY_UP, KEY_S, 100, MoveJumpingKick},
                                            WindowCase{KEY_UP, KEY_S, 150, MoveHop},
-                                           WindowCase{KEY_S, KEY_UP, 0, MoveJumpStrike},
-                                           WindowCase{KEY_S, KEY_UP, 50, MoveJumpStrike},
-                                           WindowCase{KEY_S, KEY_UP, 100, MoveJumpStrike},
-                                           WindowCase{KEY_S, KEY_UP, 150, MoveStrikeS},
-                                           WindowCase{KEY_UP, KEY_W, 50, MoveFlyingStrike},
+                                           WindowCase{KEY_S, KEY_UP, 0, MoveJumpingKick},
+                                           WindowCase{KEY_S, KEY_UP, 50, MoveJumpingKick},
+                                           WindowCase{KEY_S, KEY_UP, 100, MoveJumpingKick},
+                                           WindowCase{KEY_S, KEY_UP, 150, MoveSweepingKick},
+                                           WindowCase{KEY_UP, KEY_W, 50, MoveFlyingKick},
                                            WindowCase{KEY_UP, KEY_W, 150, MoveHop},
-                                           WindowCase{KEY_W, KEY_UP, 100, MoveFlyingStrike},
-                                           WindowCase{KEY_W, KEY_UP, 150, MoveStrikeW}));
+                                           WindowCase{KEY_W, KEY_UP, 100, MoveFlyingKick},
+                                           WindowCase{KEY_W, KEY_UP, 150, MoveRoundhouseKick}));
 
 TEST(ComboBuffer, APlainHopOrKickWaitsNoLongerThanTheWindow) {
     for (const int key : {KEY_UP, KEY_W, KEY_S}) {
@@ -86,20 +86,20 @@ TEST(ComboBuffer, AQuickTapStillActsAndTwoTapsStillCombine) {
     // UP down for two steps only: the hop comes when the window closes.
     EXPECT_EQ(play({{KEY_UP, 0, 2}}).move, MoveHop);
     // UP tapped, S tapped 50 ms later: the jumping kick.
-    EXPECT_EQ(play({{KEY_UP, 0, 2}, {KEY_S, 3, 5}}).move, MoveJumpStrike);
+    EXPECT_EQ(play({{KEY_UP, 0, 2}, {KEY_S, 3, 5}}).move, MoveJumpingKick);
 }
 
 TEST(ComboBuffer, APressDuringAMoveActsAtOnceWhenTheFighterStands) {
     static const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
     ComboBuffer buffer;
-    white->setMove(MoveStrikeA);
+    white->setMove(MoveStraightPunch);
     platform::InputRecord holdW;
     holdW.hold({KEY_W});
     for (int i = 0; i < ComboBuffer::kWindowSteps + 2; ++i) buffer.filter(holdW, false);
     white->setMove(MoveStand);
     takePlayerCommand(*white, commandFromKeys(buffer.filter(holdW, true), white->facing));
-    EXPECT_EQ(white->move, MoveStrikeW);
+    EXPECT_EQ(white->move, MoveRoundhouseKick);
 }
 
 }  // namespace

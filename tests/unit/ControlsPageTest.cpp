@@ -64,7 +64,7 @@ protected:
 
 TEST_F(ControlsPageDrawing, EachMoveHasItsPictureAndItsKeysInItsCell) {
     // The punch shows no picture; its words stay.
-    white->moveAnims[MoveStrikeA]->clearFrames();
+    white->moveAnims[MoveStraightPunch]->clearFrames();
     ControlsPage::draw(page.get(), font, *white, KeyMap{});
     const int panel = getpixel(page.get(), ControlsPage::cellOf(0).x + 1, ControlsPage::cellOf(0).y + 1);
     const auto lines = ControlsPage::moveLines();
@@ -73,7 +73,7 @@ TEST_F(ControlsPageDrawing, EachMoveHasItsPictureAndItsKeysInItsCell) {
         EXPECT_LE(c.x + c.w, 640);
         EXPECT_LE(c.y + c.h, 400);
         const int picture = count(c.x + 2, c.y + 1, 56, c.h - 2, panel, false);
-        if (lines[i].move == MoveStrikeA) {
+        if (lines[i].move == MoveStraightPunch) {
             EXPECT_EQ(picture, 0) << lines[i].action;
         } else {
             EXPECT_GT(picture, 200) << lines[i].action << ": no picture";
@@ -168,7 +168,7 @@ TEST_F(GameControls, KeysGivenOnThePageAreKeptAndUsed) {
     ASSERT_EQ(game->state(), Bout);
     for (int i = 0; i < 200; ++i) step({});
     step(InputRecord{}.hold({KEY_Q}));
-    EXPECT_EQ(game->match().whiteFighter().move, MoveStrikeA);
+    EXPECT_EQ(game->match().whiteFighter().move, MoveStraightPunch);
 }
 
 TEST_F(GameControls, ARefusedKeyIsSaidAndEscLeavesTheKeysAsTheyWere) {

@@ -60,9 +60,9 @@ protected:
     }
     // Two records that match RED's place: one of them is always left to vote after
     // the other matched last.
-    void knowStrikeQAt60() {
-        red->knowledge->learn(true, 60, 1, 0, MoveStrikeQ);
-        red->knowledge->learn(true, 60, 2, 0, MoveStrikeQ);
+    void knowHighPunchAt60() {
+        red->knowledge->learn(true, 60, 1, 0, MoveHighPunch);
+        red->knowledge->learn(true, 60, 2, 0, MoveHighPunch);
     }
     // RED stands again where it was and thinks at a given time.
     std::int32_t thinkAt(std::uint32_t now) {
@@ -97,69 +97,69 @@ TEST(CpuOpponentDelay, ShrinksWithTheBelt) {
 }
 
 TEST_F(Think, WhiteBeltDecidesAtOnceThenAtMostOnceASecond) {
-    knowStrikeQAt60();
-    EXPECT_EQ(thinkAt(5000), MoveStrikeQ);  // the first decision of a run comes at once
+    knowHighPunchAt60();
+    EXPECT_EQ(thinkAt(5000), MoveHighPunch);  // the first decision of a run comes at once
     EXPECT_EQ(red->lastDecisionTime, 5000u);
     EXPECT_EQ(thinkAt(5400), MoveWalk);
     EXPECT_EQ(thinkAt(6000), MoveWalk);  // 1000 ms exactly is not yet more than the delay
     EXPECT_EQ(red->lastDecisionTime, 5000u);
     white->x += 2;  // not quite where it was: RED may attack from here again
-    EXPECT_EQ(thinkAt(6001), MoveStrikeQ);
+    EXPECT_EQ(thinkAt(6001), MoveHighPunch);
     EXPECT_EQ(red->lastDecisionTime, 6001u);
 }
 
 TEST_F(Think, BlackBeltAndBeyondDecidesEveryTimeItStands) {
-    knowStrikeQAt60();
+    knowHighPunchAt60();
     red->belt = 5;
     for (std::uint32_t now = 5000; now < 5010; ++now) {
         white->x = 120 + static_cast<std::int32_t>(now % 2);  // WHITE shifts a pixel between attacks
-        EXPECT_EQ(thinkAt(now), MoveStrikeQ) << now;
+        EXPECT_EQ(thinkAt(now), MoveHighPunch) << now;
     }
 }
 
 // An attack from where both still stand went nowhere: thrown again and again at a
 // player who waits out of its reach, RED would never come in.  It walks on first.
 TEST_F(Think, WalksOnFromWhereItsLastAttackLeftBothStanding) {
-    knowStrikeQAt60();
+    knowHighPunchAt60();
     red->belt = 5;
     placeRed(186, 0);  // 66 px off
-    EXPECT_EQ(thinkAt(5000), MoveStrikeQ);
+    EXPECT_EQ(thinkAt(5000), MoveHighPunch);
     EXPECT_EQ(thinkAt(5001), MoveWalk);
     red->step();  // one step of the walk, 8 px on
     red->think(FakeClock::now);
-    EXPECT_EQ(red->move, MoveStrikeQ);
+    EXPECT_EQ(red->move, MoveHighPunch);
 }
 
 TEST_F(Think, LooksFromAStandAndAlongItsWalkNeverDuringAnAttack) {
-    knowStrikeQAt60();
+    knowHighPunchAt60();
     // In the middle of an attack RED goes on with it.
-    red->setMove(MoveStrikeA);
+    red->setMove(MoveStraightPunch);
     red->step();
     red->think(FakeClock::now);
-    EXPECT_EQ(red->move, MoveStrikeA);
+    EXPECT_EQ(red->move, MoveStraightPunch);
     EXPECT_EQ(red->lastDecisionTime, 0u);
     // Walking, it breaks off the walk for an attack it knows from where it is.
     red->setMove(MoveWalk);
     red->step();
     red->x = 180;
     red->think(FakeClock::now);
-    EXPECT_EQ(red->move, MoveStrikeQ);
+    EXPECT_EQ(red->move, MoveHighPunch);
     EXPECT_EQ(red->lastDecisionTime, 5000u);
 }
 
 TEST_F(Think, ALookThatFindsNothingLeavesTheDelay) {
-    knowStrikeQAt60();
+    knowHighPunchAt60();
     placeRed(320, 0);  // 200 px off: nothing known from there
     EXPECT_EQ(thinkAt(5000), MoveWalk);
     EXPECT_EQ(red->lastDecisionTime, 0u);
     // A few steps on, at the record's distance, RED attacks at once.
     placeRed(180, 0);
-    EXPECT_EQ(thinkAt(5100), MoveStrikeQ);
+    EXPECT_EQ(thinkAt(5100), MoveHighPunch);
     EXPECT_EQ(red->lastDecisionTime, 5100u);
 }
 
 TEST_F(Think, DoesNothingWhileHitHeldOrSaluting) {
-    knowStrikeQAt60();
+    knowHighPunchAt60();
     const struct {
         const char* what;
         void (*set)(Fighter&);
@@ -234,11 +234,11 @@ TEST_P(Aim, RedStartsItsAttackThrownAtWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Knowledge, Aim,
-    ::testing::Values(AimCase{"FacingAwayTurnsLeft", 120, 1, 180, 1, MoveStrikeQ, 0},
-                      AimCase{"FacingAwayTurnsRight", 300, 0, 240, 0, MoveStrikeQ, 1},
-                      AimCase{"FacingWhiteStaysSo", 120, 1, 180, 0, MoveStrikeS, 0},
-                      AimCase{"TurningKickWithTheBackToWhiteOnTheLeft", 120, 1, 180, 0, MoveTurnStrike, 1},
-                      AimCase{"TurningKickWithTheBackToWhiteOnTheRight", 300, 0, 240, 1, MoveTurnStrike, 0}),
+    ::testing::Values(AimCase{"FacingAwayTurnsLeft", 120, 1, 180, 1, MoveHighPunch, 0},
+                      AimCase{"FacingAwayTurnsRight", 300, 0, 240, 0, MoveHighPunch, 1},
+                      AimCase{"FacingWhiteStaysSo", 120, 1, 180, 0, MoveSweepingKick, 0},
+                      AimCase{"TurningKickWithTheBackToWhiteOnTheLeft", 120, 1, 180, 0, MoveTurningKick, 1},
+                      AimCase{"TurningKickWithTheBackToWhiteOnTheRight", 300, 0, 240, 1, MoveTurningKick, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Walking into the end of the stage goes nowhere: RED turns round, however close
@@ -293,7 +293,7 @@ TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
     white->holdCounter = 60;  // WHITE is down
     red->x = c.redX;
     red->facing = c.facing == 0 ? 1 : 0;  // the other way at first
-    red->setMove(MoveStrikeA);  // replaced, not waited for
+    red->setMove(MoveStraightPunch);  // replaced, not waited for
     red->step();
     FakeClock::now = 1000;
     red->think(FakeClock::now);
@@ -301,10 +301,10 @@ TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
     EXPECT_EQ(red->facing, c.facing);
     EXPECT_EQ(red->lastDecisionTime, 1000u);
     // Not again before the period has passed.
-    red->setMove(MoveStrikeA);
+    red->setMove(MoveStraightPunch);
     FakeClock::now = 1300;
     red->think(FakeClock::now);
-    EXPECT_EQ(red->move, MoveStrikeA);
+    EXPECT_EQ(red->move, MoveStraightPunch);
     FakeClock::now = 1301;
     red->think(FakeClock::now);
     EXPECT_EQ(red->move, c.move);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Think, ComaModeNeverMoves) {
-    knowStrikeQAt60();
+    knowHighPunchAt60();
     red->comaMode = true;
     for (int i = 0; i < 200; ++i) {
         FakeClock::now += 17;
@@ -341,7 +341,7 @@ TEST(CpuOpponentLife, DestructionSavesTheKnowledge) {
     {
         CpuOpponent red(white.fighter.get(), &boxes, nullptr, Tint{207, 3, 7}, Tint{103, 3, 7}, nullptr);
         EXPECT_TRUE(red.knowledge->records().empty());
-        red.knowledge->learn(true, 62, 0, 0, MoveStrikeQ);
+        red.knowledge->learn(true, 62, 0, 0, MoveHighPunch);
     }
     const auto bytes = testsupport::readFile("data/learned_attackinfo.txt");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "1:62:0:0:6\n");

@@ -14,8 +14,9 @@
 namespace testfixture {
 
 // Every picture: a body block at columns 50 .. 89, full height.  The boxed pictures
-// add a fist at rows 20 .. 29 reaching forward (left, as stored) to column 20; strikeQ's
-// 41 reaches to column 0, lower, at rows 40 .. 49, so that it passes the other fists.
+// add a fist at rows 20 .. 29 reaching forward (left, as stored) to column 20; the
+// high punch's 41 reaches to column 0, lower, at rows 40 .. 49, so that it passes the
+// other fists.
 inline BITMAP* fistPicture(int number) {
     const int h = lyingPicture(number) ? kLyingHeight : kUprightHeight;
     BITMAP* b = create_bitmap(kWidth, h);

@@ -105,43 +105,43 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"WalkRightAtTheEdge", 3, R, 540,
                      {{21, 540, 284, 540, R, 3}, {20, 540, 284, 540, R, 3}, {19, 540, 284, 540, R, 3},
                       {18, 540, 284, 540, R, 3}, {17, 540, 284, 540, R, 3}, {16, 540, 284, 540, R, 0}}},
-        TimelineCase{"StrikeX", 8, R, 200, {{27, 204, 284, 204, R, 8}, {16, 204, 284, 204, R, 0}}},
-        TimelineCase{"StrikeA", 1, L, 200,
+        TimelineCase{"FrontKick", 8, R, 200, {{27, 204, 284, 204, R, 8}, {16, 204, 284, 204, R, 0}}},
+        TimelineCase{"StraightPunch", 1, L, 200,
                      {{2, 200, 284, 200, L, 1}, {1, 200, 284, 200, L, 1}, {16, 200, 284, 200, L, 0}}},
         // Turns on its first picture and ends 40 px the other way.
-        TimelineCase{"TurnStrikeFromRight", 13, R, 300,
+        TimelineCase{"TurningKickFromRight", 13, R, 300,
                      {{6, 292, 284, 292, L, 13}, {7, 284, 284, 284, L, 13}, {8, 276, 284, 276, L, 13},
                       {9, 260, 284, 260, L, 13}, {16, 260, 284, 260, L, 0}}},
-        TimelineCase{"TurnStrikeFromLeft", 13, L, 300,
+        TimelineCase{"TurningKickFromLeft", 13, L, 300,
                      {{6, 308, 284, 308, R, 13}, {7, 316, 284, 316, R, 13}, {8, 324, 284, 324, R, 13},
                       {9, 340, 284, 340, R, 13}, {16, 340, 284, 340, R, 0}}},
         // The sweep and the roundhouse kick are drawn where they are, facing either way:
         // every picture has one width, so no draw offset moves them.
-        TimelineCase{"StrikeSLeft", 7, L, 300,
+        TimelineCase{"SweepingKickLeft", 7, L, 300,
                      {{38, 296, 284, 296, L, 7}, {39, 292, 284, 292, L, 7}, {16, 292, 284, 292, L, 0},
                       {16, 292, 284, 292, L, 0}}},
-        TimelineCase{"StrikeSRight", 7, R, 300,
+        TimelineCase{"SweepingKickRight", 7, R, 300,
                      {{38, 304, 284, 304, R, 7}, {39, 308, 284, 308, R, 7}, {16, 308, 284, 308, R, 0}}},
-        TimelineCase{"StrikeWLeft", 2, L, 300,
+        TimelineCase{"RoundhouseKickLeft", 2, L, 300,
                      {{11, 296, 284, 296, L, 2}, {10, 292, 284, 292, L, 2}, {9, 288, 284, 288, L, 2},
                       {8, 284, 284, 284, L, 2}, {16, 284, 284, 284, L, 0}}},
-        TimelineCase{"StrikeWRight", 2, R, 300,
+        TimelineCase{"RoundhouseKickRight", 2, R, 300,
                      {{11, 304, 284, 304, R, 2}, {10, 308, 284, 308, R, 2}, {9, 312, 284, 312, R, 2},
                       {8, 316, 284, 316, R, 2}, {16, 316, 284, 316, R, 0}}},
         TimelineCase{"Hop", 4, R, 100,
                      {{22, 108, 280, 108, R, 4}, {23, 116, 276, 116, R, 4}, {24, 124, 276, 124, R, 4},
                       {23, 132, 276, 132, R, 4}, {16, 132, 284, 132, R, 0}}},
-        TimelineCase{"FlyingStrike", 10, L, 300,
+        TimelineCase{"FlyingKick", 10, L, 300,
                      {{23, 280, 274, 280, L, 10}, {28, 260, 264, 260, L, 10}, {28, 240, 264, 240, L, 10},
                       {16, 240, 284, 240, L, 0}}},
         TimelineCase{"BackLeap", 11, R, 300,
                      {{29, 280, 284, 280, R, 11}, {30, 260, 284, 260, R, 11}, {31, 240, 284, 240, R, 11},
                       {32, 220, 284, 220, R, 11}, {33, 200, 284, 200, R, 11}, {34, 180, 249, 180, R, 11},
                       {35, 160, 284, 160, R, 11}, {36, 140, 284, 140, R, 11}, {16, 140, 284, 140, R, 0}}},
-        TimelineCase{"JumpStrike", 12, R, 300,
+        TimelineCase{"JumpingKick", 12, R, 300,
                      {{13, 300, 264, 300, R, 12}, {14, 300, 264, 300, R, 12}, {15, 300, 254, 300, R, 12},
                       {16, 300, 284, 300, R, 0}}},
-        TimelineCase{"StrikeDown", 5, R, 300,
+        TimelineCase{"LowPunch", 5, R, 300,
                      {{4, 300, 284, 300, R, 5}, {5, 300, 284, 300, R, 5}, {4, 300, 284, 300, R, 5},
                       {16, 300, 284, 300, R, 0}}},
         // Unhurt, a fall ends in the stand, not a get-up.
@@ -198,21 +198,21 @@ TEST_P(DrawOffset, FollowsHowMuchWiderThePictureIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawOffset,
-    ::testing::Values(OffsetCase{"StrikeWOneWidth", MoveStrikeW, 9, 0, 3, 0},
-                      OffsetCase{"StrikeWPictureNine24Wider", MoveStrikeW, 9, 24, 3, -24},
-                      OffsetCase{"StrikeSOneWidth", MoveStrikeS, 39, 0, 2, 0},
-                      OffsetCase{"StrikeSPicture39ThirtyWider", MoveStrikeS, 39, 30, 2, -30}),
+    ::testing::Values(OffsetCase{"RoundhouseKickOneWidth", MoveRoundhouseKick, 9, 0, 3, 0},
+                      OffsetCase{"RoundhouseKickPictureNine24Wider", MoveRoundhouseKick, 9, 24, 3, -24},
+                      OffsetCase{"SweepingKickOneWidth", MoveSweepingKick, 39, 0, 2, 0},
+                      OffsetCase{"SweepingKickPicture39ThirtyWider", MoveSweepingKick, 39, 30, 2, -30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With a wider picture 39 the sweep's offset stays after the move and the next move
 // folds it into x.
-TEST(Fighter, StrikeSOffsetIsFoldedByTheNextMove) {
+TEST(Fighter, SweepingKickOffsetIsFoldedByTheNextMove) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes, widerAhead(39, 30));
     f->facing = 0;
     f->x = 300;
-    f->setMove(MoveStrikeS);
+    f->setMove(MoveSweepingKick);
     for (int i = 0; i < 3; ++i) f->step();
     ASSERT_EQ(f->drawX(), 262);
     f->setMove(MoveWalk);
@@ -358,10 +358,10 @@ TEST(Fighter, CentreIsHalfThePictureWidth) {
 TEST(Fighter, MoveOutsideTheTableIsIgnored) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->setMove(MoveStrikeQ);
+    f->setMove(MoveHighPunch);
     f->setMove(23);
     f->setMove(-1);
-    EXPECT_EQ(f->move, MoveStrikeQ);
+    EXPECT_EQ(f->move, MoveHighPunch);
 }
 
 TEST(Fighter, EmptySequencesShowNothing) {

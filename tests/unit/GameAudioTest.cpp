@@ -140,7 +140,7 @@ TEST_F(GameAudioTest, PointsSoundByName) {
     Fighter& red = game->match().redFighter();
     white.x = 300;
     red.x = 320;
-    red.setMove(MoveStrikeZ);
+    red.setMove(MoveFootSweep);
     plays.plays.clear();
     boutSteps(2);
     ASSERT_EQ(game->match().score().of(Side::Red).dots, 1);
@@ -170,8 +170,8 @@ TEST_F(GameAudioTest, AFallSoundsAsTheFighterReachesTheFloor) {
         const char* sound;
     };
     const FallCase cases[] = {
-        {"high punch knocks RED back", true, MoveStrikeQ, "fall1"},
-        {"foot sweep collapses WHITE", false, MoveStrikeZ, "fall2"},
+        {"high punch knocks RED back", true, MoveHighPunch, "fall1"},
+        {"foot sweep collapses WHITE", false, MoveFootSweep, "fall2"},
     };
     start();
     for (const FallCase& c : cases) {

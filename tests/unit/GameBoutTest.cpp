@@ -51,7 +51,7 @@ protected:
         Fighter& red = game->match().redFighter();
         white.x = 300;
         red.x = 330;
-        white.setMove(MoveStrikeQ);
+        white.setMove(MoveHighPunch);
         animationSteps(6);
     }
     // The colour at the middle of a board's dot as the last frame drew it.
@@ -137,7 +137,7 @@ TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
     animationSteps(40);
     white.x = 300;
     red.x = 320;
-    red.setMove(MoveStrikeZ);
+    red.setMove(MoveFootSweep);
     animationSteps(2);
     ASSERT_EQ(game->match().score().of(Side::Red).dots, 1);
     EXPECT_EQ(game->stage().sensei().text, "POINT RED");
@@ -154,10 +154,10 @@ TEST_F(GameBout, RedsSixthPointEndsTheGame) {
     // RED sweeps WHITE from close by for its sixth point.
     // nothing to enter in the table
     game->match().score().set(Side::Red, {0, 5, 0});
-    game->match().redFighter().knowledge->learn(true, 77, 3, MoveStand, MoveStrikeQ);
+    game->match().redFighter().knowledge->learn(true, 77, 3, MoveStand, MoveHighPunch);
     white.x = 300;
     red.x = 320;
-    red.setMove(MoveStrikeZ);
+    red.setMove(MoveFootSweep);
     animationSteps(2);
     EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);
     EXPECT_TRUE(red.saluting);
@@ -244,10 +244,10 @@ TEST_F(GameBout, RedSaysWhenItLearnsANewAttack) {
         int cues;
     };
     const CueCase cases[] = {
-        {"knowing it from about there", {true, 5, 1, MoveStand, MoveStrikeQ}, 0},
-        {"knowing it from behind only", {false, 0, 1, MoveStand, MoveStrikeQ}, 1},
-        {"knowing it from further away", {true, 20, 1, MoveStand, MoveStrikeQ}, 1},
-        {"knowing another attack from there", {true, 0, 1, MoveStand, MoveStrikeA}, 1},
+        {"knowing it from about there", {true, 5, 1, MoveStand, MoveHighPunch}, 0},
+        {"knowing it from behind only", {false, 0, 1, MoveStand, MoveHighPunch}, 1},
+        {"knowing it from further away", {true, 20, 1, MoveStand, MoveHighPunch}, 1},
+        {"knowing another attack from there", {true, 0, 1, MoveStand, MoveStraightPunch}, 1},
     };
     for (const CueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +289,7 @@ TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
     game->match().score().set(Side::White, {123456, 0, 2});
     white.x = 300;
     red.x = 320;
-    red.setMove(MoveStrikeZ);
+    red.setMove(MoveFootSweep);
     animationSteps(2);
     playOutTheGameOver();
     ASSERT_EQ(game->state(), NameEntry);

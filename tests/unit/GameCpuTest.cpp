@@ -94,16 +94,16 @@ TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     for (int i = 0; i < 40; ++i) animationStep();  // the salutes
     // A distance within the punch's reach that the built-in knowledge does not hold.
     std::int32_t d = 25;
-    while (d < 40 && red.knowledge->contains(true, d, 0, MoveStand, MoveStrikeQ)) ++d;
+    while (d < 40 && red.knowledge->contains(true, d, 0, MoveStand, MoveHighPunch)) ++d;
     white.x = 200;
     red.x = 200 + d;
     const std::size_t known = red.knowledge->records().size();
-    white.setMove(MoveStrikeQ);
+    white.setMove(MoveHighPunch);
     // Pictures 40, then 41 with its box, which the referee judges on the next step.
     for (int i = 0; i < 3; ++i) animationStep();
     ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "WHITE's punch did not land";
     ASSERT_EQ(red.knowledge->records().size(), known + 1);
-    EXPECT_EQ(red.knowledge->records().back(), (AttackInfo{true, d, 0, MoveStand, MoveStrikeQ}));
+    EXPECT_EQ(red.knowledge->records().back(), (AttackInfo{true, d, 0, MoveStand, MoveHighPunch}));
     game.reset();
     EXPECT_EQ(learnedFile(), builtIn + "1:" + std::to_string(d) + ":0:0:6\n");
     // The run folder's data/ is not written: the file is the temporary folder's own.
@@ -160,9 +160,9 @@ TEST_P(LearnedGap, IsTheGapWhenWhiteBeganTheAttack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attacks, LearnedGap,
-    ::testing::Values(StartGapCase{"PunchStanding", {KEY_Q}, MoveStrikeQ, 34, false},
-                      StartGapCase{"FlyingKick", {KEY_UP, KEY_W}, MoveFlyingStrike, 84, false},
-                      StartGapCase{"SweepAtRedWalkingIn", {KEY_S}, MoveStrikeS, 100, true}),
+    ::testing::Values(StartGapCase{"PunchStanding", {KEY_Q}, MoveHighPunch, 34, false},
+                      StartGapCase{"FlyingKick", {KEY_UP, KEY_W}, MoveFlyingKick, 84, false},
+                      StartGapCase{"SweepAtRedWalkingIn", {KEY_S}, MoveSweepingKick, 100, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // RED facing a WHITE who never moves attacks within a few seconds of the salutes,
@@ -255,7 +255,7 @@ TEST(BuiltInKnowledge, APlainAttackOrTwoFromEachSide) {
         EXPECT_LT(r.distance, 100);
         EXPECT_EQ(r.defenderMove, MoveStand);
     }
-    for (const std::int32_t move : {MoveStrikeA, MoveStrikeW, MoveStrikeX}) {
+    for (const std::int32_t move : {MoveStraightPunch, MoveRoundhouseKick, MoveFrontKick}) {
         EXPECT_EQ(sides.count({move, true}), 1u) << "move " << move << " infront";
         EXPECT_EQ(sides.count({move, false}), 1u) << "move " << move << " behind";
     }

@@ -168,7 +168,7 @@ TEST_F(GamePauseTest, HeldPKeepsOnePauseAndKeysHeldThroughItWaitForARelease) {
     EXPECT_EQ(r.game->match().whiteFighter().move, MoveStand);
     r.step({});
     r.step(InputRecord{}.hold({KEY_A}));
-    EXPECT_EQ(r.game->match().whiteFighter().move, MoveStrikeA);
+    EXPECT_EQ(r.game->match().whiteFighter().move, MoveStraightPunch);
 }
 
 TEST_F(GamePauseTest, OutsideABoutPAndTheFocusDoNothing) {

@@ -94,7 +94,7 @@ TEST_F(PadStart, ThePadKeepsItsMapUnderKeysOfOnesOwn) {
     InputRecord in;
     platform::applyPad(pad({0}), platform::defaultPadMap(), in);  // the pad's A
     step(in);
-    EXPECT_EQ(game->match().whiteFighter().move, MoveStrikeA);
+    EXPECT_EQ(game->match().whiteFighter().move, MoveStraightPunch);
 }
 
 // Pad buttons and the stick held through a pause are let go of, as keys are: they
@@ -139,8 +139,8 @@ TEST_P(PadThroughThePause, ActsOnlyOnceLetGoAndPressedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Held, PadThroughThePause,
-    ::testing::Values(HeldCase{"ButtonResumedByP", pad({0}), MoveStrikeA, false},
-                      HeldCase{"ButtonResumedByStart", pad({0}), MoveStrikeA, true},
+    ::testing::Values(HeldCase{"ButtonResumedByP", pad({0}), MoveStraightPunch, false},
+                      HeldCase{"ButtonResumedByStart", pad({0}), MoveStraightPunch, true},
                       HeldCase{"StickResumedByP", pad({}, false, true), MoveWalk, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -58,7 +58,7 @@ TEST(PixelOverlapEdges, EmptyPictureNeverOverlaps) {
     EXPECT_FALSE(pixelOverlap(0, 0, full.get(), 0, 0, nullptr));
 }
 
-// The fixture's fist reaches 30 px ahead of the body (strikeQ's 50 px); both facings
+// The fixture's fist reaches 30 px ahead of the body (the high punch's 50 px); both facings
 // must land over the same range of distances, since the box is tested where its
 // pixels are drawn.
 struct ReachCase {
@@ -79,7 +79,7 @@ TEST_P(AttackReach, LandsWhereTheFistIsDrawn) {
     defender.facing = 1 - c.attackerFacing;  // face each other
     attacker.x = 300;
     defender.x = 300 + c.defenderOffset;
-    duel.show(attacker, MoveStrikeZ, 1);  // picture 26, fist 20..49 of the stored picture
+    duel.show(attacker, MoveFootSweep, 1);  // picture 26, fist 20..49 of the stored picture
     EXPECT_EQ(attackLands(attacker, defender), c.lands);
 }
 
@@ -99,7 +99,7 @@ TEST(AttackLands, BoxOverTransparentAttackerPixelsNeverLands) {
     duel.white->x = 300;
     duel.red->x = 300;
     duel.red->facing = 0;
-    duel.show(*duel.white, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveFootSweep, 1);
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
 }
 
@@ -118,7 +118,7 @@ TEST(AttackLands, FistOverTheDefendersEmptyPartsMisses) {
         duel.white->x = 300;
         duel.red->facing = 0;
         duel.red->x = 320;
-        duel.show(*duel.white, MoveStrikeZ, 1);
+        duel.show(*duel.white, MoveFootSweep, 1);
         EXPECT_EQ(attackLands(*duel.white, *duel.red), !withLegsOnly);
     }
 }
@@ -127,7 +127,7 @@ TEST(AttackLands, EmptyBoxOrNoPictureNeverLands) {
     Duel duel(testfixture::fistPicture, {"26 30 20 30 40"});
     duel.white->x = 300;
     duel.red->x = 300;
-    duel.show(*duel.white, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveFootSweep, 1);
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
     duel.red->frame = nullptr;
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
@@ -172,7 +172,7 @@ TEST_P(Reaction, FallsByWhereTheBodiesAre) {
         const auto place = [wide](std::int32_t x, std::int32_t facing) { return wide && facing == 1 ? x - 60 : x; };
         duel.white->facing = c.attackerFacing;
         duel.white->x = place(c.attackerX, c.attackerFacing);
-        duel.show(*duel.white, c.attackerMove, c.attackerMove == MoveStrikeQ ? 2 : 1);
+        duel.show(*duel.white, c.attackerMove, c.attackerMove == MoveHighPunch ? 2 : 1);
         duel.red->facing = c.defenderFacing;
         duel.red->x = place(c.defenderX, c.defenderFacing);
         react(*duel.white, *duel.red);
@@ -190,27 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // From the front: knocked back, away from the attacker, from where an attack
         // reaches, however near the canvases are (the old rule measured them).
-        ReactCase{"FrontFromTheLeft", 100, R, MoveStrikeQ, 90, L, MoveKnockedBack},
-        ReactCase{"FrontFromTheRight", 300, L, MoveStrikeQ, 310, R, MoveKnockedBack},
-        ReactCase{"FrontFromTheLeftFarOff", 100, R, MoveStrikeQ, 200, L, MoveKnockedBack},
-        ReactCase{"FrontFromTheRightFarOff", 300, L, MoveStrikeQ, 210, R, MoveKnockedBack},
+        ReactCase{"FrontFromTheLeft", 100, R, MoveHighPunch, 90, L, MoveKnockedBack},
+        ReactCase{"FrontFromTheRight", 300, L, MoveHighPunch, 310, R, MoveKnockedBack},
+        ReactCase{"FrontFromTheLeftFarOff", 100, R, MoveHighPunch, 200, L, MoveKnockedBack},
+        ReactCase{"FrontFromTheRightFarOff", 300, L, MoveHighPunch, 210, R, MoveKnockedBack},
         // From behind: falls forward, away from the attacker.
-        ReactCase{"BehindFromTheLeft", 100, R, MoveStrikeQ, 120, R, MoveKnockedForward},
-        ReactCase{"BehindFromTheRight", 300, L, MoveStrikeQ, 280, L, MoveKnockedForward},
+        ReactCase{"BehindFromTheLeft", 100, R, MoveHighPunch, 120, R, MoveKnockedForward},
+        ReactCase{"BehindFromTheRight", 300, L, MoveHighPunch, 280, L, MoveKnockedForward},
         // The bodies on each other: falls forward in its own facing, either side.
-        ReactCase{"OnTopFacingTheLeftAttacker", 100, R, MoveStrikeQ, 89, L, MoveKnockedForward},
-        ReactCase{"OnTopFacingTheRightAttacker", 300, L, MoveStrikeQ, 311, R, MoveKnockedForward},
-        ReactCase{"OnTopBehindTheLeftAttacker", 100, R, MoveStrikeQ, 119, R, MoveKnockedForward},
-        ReactCase{"OnTopBehindTheRightAttacker", 300, L, MoveStrikeQ, 281, L, MoveKnockedForward},
-        ReactCase{"SameSpot", 300, L, MoveStrikeQ, 300, L, MoveKnockedForward},
+        ReactCase{"OnTopFacingTheLeftAttacker", 100, R, MoveHighPunch, 89, L, MoveKnockedForward},
+        ReactCase{"OnTopFacingTheRightAttacker", 300, L, MoveHighPunch, 311, R, MoveKnockedForward},
+        ReactCase{"OnTopBehindTheLeftAttacker", 100, R, MoveHighPunch, 119, R, MoveKnockedForward},
+        ReactCase{"OnTopBehindTheRightAttacker", 300, L, MoveHighPunch, 281, L, MoveKnockedForward},
+        ReactCase{"SameSpot", 300, L, MoveHighPunch, 300, L, MoveKnockedForward},
         // The two sweeps collapse the victim on the spot, front or behind, either side,
         // unless the bodies are on each other.
-        ReactCase{"StrikeSFromTheLeft", 100, R, MoveStrikeS, 90, L, MoveCollapse},
-        ReactCase{"StrikeSFromTheRight", 300, L, MoveStrikeS, 310, R, MoveCollapse},
-        ReactCase{"StrikeZBehindFromTheLeft", 100, R, MoveStrikeZ, 120, R, MoveCollapse},
-        ReactCase{"StrikeZBehindFromTheRight", 300, L, MoveStrikeZ, 280, L, MoveCollapse},
-        ReactCase{"StrikeSOnTopFromTheLeft", 100, R, MoveStrikeS, 80, L, MoveKnockedForward},
-        ReactCase{"StrikeZOnTopFromTheRight", 300, L, MoveStrikeZ, 320, R, MoveKnockedForward}),
+        ReactCase{"StrikeSFromTheLeft", 100, R, MoveSweepingKick, 90, L, MoveCollapse},
+        ReactCase{"StrikeSFromTheRight", 300, L, MoveSweepingKick, 310, R, MoveCollapse},
+        ReactCase{"StrikeZBehindFromTheLeft", 100, R, MoveFootSweep, 120, R, MoveCollapse},
+        ReactCase{"StrikeZBehindFromTheRight", 300, L, MoveFootSweep, 280, L, MoveCollapse},
+        ReactCase{"StrikeSOnTopFromTheLeft", 100, R, MoveSweepingKick, 80, L, MoveKnockedForward},
+        ReactCase{"StrikeZOnTopFromTheRight", 300, L, MoveFootSweep, 320, R, MoveKnockedForward}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reaction, NoPictureFallsForward) {
@@ -230,7 +230,7 @@ TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
     duel.red->facing = 0;
     duel.red->x = 335;
     duel.show(*duel.red, MoveWalk, 3);  // RED mid-walk: cursor 3
-    duel.show(*duel.white, MoveStrikeQ, 2);  // picture 41, the long fist
+    duel.show(*duel.white, MoveHighPunch, 2);  // picture 41, the long fist
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
     ASSERT_EQ(duel.eventsOf(BoutEvent::Learned).size(), 1u);
     const LandedAttack rec = duel.eventsOf(BoutEvent::Learned)[0].attack;
@@ -238,7 +238,7 @@ TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
     EXPECT_EQ(rec.distance, 35);
     EXPECT_EQ(rec.defenderCursor, 3);
     EXPECT_EQ(rec.defenderMove, MoveWalk);
-    EXPECT_EQ(rec.attackerMove, MoveStrikeQ);
+    EXPECT_EQ(rec.attackerMove, MoveHighPunch);
     EXPECT_EQ(duel.red->move, MoveKnockedBack);  // from the front, the bodies 65 px apart
     // The blow strikes at the fist's forward bottom corner as drawn: x + 110, y + 52.
     const std::vector<BoutEvent> falls = duel.eventsOf(BoutEvent::Fall);
@@ -255,7 +255,7 @@ TEST(TestHit, FacingLeftTheBlowStrikesAtTheLeftEdgeOfTheFist) {
     duel.white->x = 300;
     duel.red->facing = 1;
     duel.red->x = 270;
-    duel.show(*duel.white, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveFootSweep, 1);
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
     const std::vector<BoutEvent> falls = duel.eventsOf(BoutEvent::Fall);
     ASSERT_EQ(falls.size(), 1u);
@@ -269,7 +269,7 @@ TEST(TestHit, RedsHitsTeachNothing) {
     duel.red->x = 300;
     duel.white->facing = 1;
     duel.white->x = 270;
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.red, MoveFootSweep, 1);
     ASSERT_TRUE(duel.testHit(*duel.red, *duel.white));
     EXPECT_TRUE(duel.eventsOf(BoutEvent::Learned).empty());
     ASSERT_EQ(duel.eventsOf(BoutEvent::Fall).size(), 1u);
@@ -283,7 +283,7 @@ TEST(TestHit, BehindIsRecordedWhenRedFacesAway) {
     duel.white->x = 300;
     duel.red->facing = 1;  // its back to WHITE
     duel.red->x = 335;
-    duel.show(*duel.white, MoveStrikeQ, 2);
+    duel.show(*duel.white, MoveHighPunch, 2);
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
     ASSERT_EQ(duel.eventsOf(BoutEvent::Learned).size(), 1u);
     EXPECT_FALSE(duel.eventsOf(BoutEvent::Learned)[0].attack.infront);

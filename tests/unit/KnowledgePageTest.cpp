@@ -32,13 +32,13 @@ TEST(KnowledgePage, RowsByAttackWithTaughtDistancesApart) {
                                     "0:80:1:0:10", "1:42:3:2:17"});
     const std::vector<KnowledgePage::Row> rows = page.rows(records);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].move, MoveStrikeQ);
+    EXPECT_EQ(rows[0].move, MoveHighPunch);
     EXPECT_EQ(rows[0].frontBuiltIn, (std::vector<std::int32_t>{24, 36}));
     EXPECT_EQ(rows[0].frontTaught, (std::vector<std::int32_t>{30}));
     EXPECT_TRUE(rows[0].behindBuiltIn.empty() && rows[0].behindTaught.empty());
-    EXPECT_EQ(rows[1].move, MoveStrikeZ);
+    EXPECT_EQ(rows[1].move, MoveFootSweep);
     EXPECT_EQ(rows[1].behindBuiltIn, (std::vector<std::int32_t>{50}));
-    EXPECT_EQ(rows[2].move, MoveFlyingStrike);
+    EXPECT_EQ(rows[2].move, MoveFlyingKick);
     EXPECT_EQ(rows[2].behindTaught, (std::vector<std::int32_t>{80}));
     EXPECT_TRUE(rows[2].frontBuiltIn.empty());
 }
@@ -77,8 +77,8 @@ TEST(KnowledgePage, DrawsTaughtDistancesInTheirOwnColour) {
     clear_to_color(target.get(), makecol(0, 0, 0));
     page.draw(target.get(), font, knowledge);
     const int legendOnly = countTaughtInk();
-    knowledge.learn(true, 30, 2, MoveWalk, MoveStrikeQ);
-    knowledge.learn(false, 88, 1, MoveStand, MoveFlyingStrike);
+    knowledge.learn(true, 30, 2, MoveWalk, MoveHighPunch);
+    knowledge.learn(false, 88, 1, MoveStand, MoveFlyingKick);
     clear_to_color(target.get(), makecol(0, 0, 0));
     page.draw(target.get(), font, knowledge);
     EXPECT_GT(countTaughtInk(), legendOnly);

@@ -86,9 +86,9 @@ TEST(FighterKeys, NoKeyActsDuringAMoveOrWhileHit) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
     const platform::InputRecord held = holding({KEY_Q, KEY_LEFT, KEY_5});
-    white->setMove(MoveStrikeA);
+    white->setMove(MoveStraightPunch);
     readKeys(*white, held);
-    EXPECT_EQ(white->move, MoveStrikeA);
+    EXPECT_EQ(white->move, MoveStraightPunch);
     EXPECT_EQ(white->facing, 1);
 
     white->setMove(MoveStand);
@@ -113,7 +113,7 @@ TEST(FighterKeys, KeysDuringTheSaluteDoNothingUntilItEnds) {
     EXPECT_EQ(white->move, MoveSalute);
     white->step();  // the salute ends: standing
     readKeys(*white, held);
-    EXPECT_EQ(white->move, MoveStrikeX);
+    EXPECT_EQ(white->move, MoveFrontKick);
 }
 
 TEST(FighterKeys, HeldRightWalksInRunsOfFortyToTheEdge) {

@@ -34,19 +34,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Points,
     ::testing::Values(
         // A single attacker: the victim is in its fall (no bonus), times the attack's factor.
-        PointsCase{"StrikeQAfterHundredSteps", 100, MoveKnockedBack, false, MoveStrikeQ, 18000},
+        PointsCase{"StrikeQAfterHundredSteps", 100, MoveKnockedBack, false, MoveHighPunch, 18000},
         PointsCase{"FortyStepsGiveFiveThousand", 40, MoveCollapse, false, MoveStand, 5000},
-        PointsCase{"BaseNeverBelowOne", 300000, MoveKnockedForward, false, MoveJumpStrike, 9},
-        PointsCase{"BoxAndBonus", 400, MoveStrikeW, true, MoveKnockedForward, 11000},
+        PointsCase{"BaseNeverBelowOne", 300000, MoveKnockedForward, false, MoveJumpingKick, 9},
+        PointsCase{"BoxAndBonus", 400, MoveRoundhouseKick, true, MoveKnockedForward, 11000},
         PointsCase{"SpareMovesAddNothing", 1000, MoveSpare22, false, MoveSpare14, 200},
-        PointsCase{"StrikeZFactor", 200, MoveGetUpA, false, MoveStrikeZ, 6000}),
+        PointsCase{"StrikeZFactor", 200, MoveGetUpA, false, MoveFootSweep, 6000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Points, NoPictureNoBonusNoFactor) {
     Duel duel;
     duel.white->stepsSinceHit = 10;
-    duel.white->move = MoveStrikeW;
-    duel.red->move = MoveStrikeQ;
+    duel.white->move = MoveRoundhouseKick;
+    duel.red->move = MoveHighPunch;
     duel.white->frame = nullptr;
     duel.red->frame = nullptr;
     EXPECT_EQ(Referee::points(*duel.white, *duel.red), 20000);
@@ -79,7 +79,7 @@ TEST(Judge, NoBoxesNothingHappens) {
 TEST(Judge, SingleAttackerScoresOnePoint) {
     Facing duel(35);
     duel.red->stepsSinceHit = 100;
-    duel.show(*duel.white, MoveStrikeQ, 2);
+    duel.show(*duel.white, MoveHighPunch, 2);
     duel.judge();
     EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Learned, BoutEvent::Fall, BoutEvent::Point}));
     EXPECT_TRUE(duel.red->isHit());
@@ -99,7 +99,7 @@ TEST(Judge, SingleAttackerScoresOnePoint) {
 
 TEST(Judge, RedScoresOnItsOwnSide) {
     Facing duel(35);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     EXPECT_TRUE(duel.white->isHit());
     EXPECT_EQ(duel.score.of(Side::Red).dots, 1);
@@ -111,7 +111,7 @@ TEST(Judge, RedScoresOnItsOwnSide) {
 
 TEST(Judge, AMissIsReported) {
     Facing duel(200);
-    duel.show(*duel.white, MoveStrikeQ, 2);
+    duel.show(*duel.white, MoveHighPunch, 2);
     duel.judge();
     EXPECT_FALSE(duel.red->isHit());
     EXPECT_EQ(duel.score.of(Side::White).dots, 0);
@@ -134,21 +134,21 @@ TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
     for (const Block& b : blocks) {
         SCOPED_TRACE(b.name);
         Facing duel(35);
-        duel.show(*duel.white, MoveStrikeQ, 2);
+        duel.show(*duel.white, MoveHighPunch, 2);
         b.apply(duel);
         EXPECT_TRUE(duel.judge().empty());
         EXPECT_EQ(duel.score.of(Side::White).dots, 0);
     }
 }
 
-// Both show a boxed picture.  WHITE's strikeQ reaches 50 px ahead of its body, RED's
-// strikeZ 30: at 50 px apart only WHITE's lands, at 30 both do.
+// Both show a boxed picture.  WHITE's high punch reaches 50 px ahead of its body, RED's
+// foot sweep 30: at 50 px apart only WHITE's lands, at 30 both do.
 TEST(Judge, ExchangeWhereOnlyWhiteLands) {
     Facing duel(50);
     duel.white->stepsSinceHit = 400;
     duel.red->stepsSinceHit = 7;
-    duel.show(*duel.white, MoveStrikeQ, 2);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveHighPunch, 2);
+    duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     EXPECT_FALSE(duel.white->isHit());
     EXPECT_TRUE(duel.red->isHit());
@@ -167,8 +167,8 @@ TEST(Judge, ExchangeWhereBothLand) {
     Facing duel(30);
     duel.white->stepsSinceHit = 400;
     duel.red->stepsSinceHit = 8;
-    duel.show(*duel.white, MoveStrikeQ, 2);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveHighPunch, 2);
+    duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     EXPECT_TRUE(duel.white->isHit());
     EXPECT_TRUE(duel.red->isHit());
@@ -182,17 +182,17 @@ TEST(Judge, ExchangeWhereBothLand) {
     EXPECT_EQ(duel.score.of(Side::White).score, 200000 + 10000);
     // The second test saw WHITE already falling: RED still learns the punch WHITE
     // threw, from where WHITE began it, and falls forward or back, never collapsing.
-    ASSERT_EQ(duel.white->move, MoveCollapse);  // swept by RED's strikeZ
+    ASSERT_EQ(duel.white->move, MoveCollapse);  // swept by RED's foot sweep
     const auto learned = duel.eventsOf(BoutEvent::Learned)[0].attack;
-    EXPECT_EQ(learned.attackerMove, MoveStrikeQ);
+    EXPECT_EQ(learned.attackerMove, MoveHighPunch);
     EXPECT_EQ(learned.distance, 30);
     EXPECT_TRUE(duel.red->move == MoveKnockedForward || duel.red->move == MoveKnockedBack);
 }
 
 TEST(Judge, ExchangeWhereBothMiss) {
     Facing duel(200);
-    duel.show(*duel.white, MoveStrikeQ, 2);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveHighPunch, 2);
+    duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Miss, BoutEvent::Miss}));
     EXPECT_EQ(duel.score.of(Side::White).dots + duel.score.of(Side::Red).dots, 0);
@@ -202,7 +202,7 @@ TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
     Facing duel(35);
     duel.score.set(Side::White, {0, 5, 4});
     duel.score.set(Side::Red, {0, 0, 4});
-    duel.show(*duel.white, MoveStrikeQ, 2);
+    duel.show(*duel.white, MoveHighPunch, 2);
     duel.judge();
     ASSERT_EQ(duel.eventsOf(BoutEvent::BoutWon).size(), 1u);
     EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::White);
@@ -222,7 +222,7 @@ TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
 TEST(EndOfBout, SixthDotForRedEndsTheGame) {
     Facing duel(35);
     duel.setDots(Side::Red, 5);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     ASSERT_EQ(duel.eventsOf(BoutEvent::BoutWon).size(), 1u);
     EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::Red);
@@ -236,8 +236,8 @@ TEST(EndOfBout, BothReachSixInOneExchange) {
     Facing duel(30);
     duel.setDots(Side::White, 5);
     duel.setDots(Side::Red, 5);
-    duel.show(*duel.white, MoveStrikeQ, 2);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.white, MoveHighPunch, 2);
+    duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     // WHITE's win is applied first: RED wears the belt it rose with WHITE.
     const std::vector<BoutEvent> wins = duel.eventsOf(BoutEvent::BoutWon);
@@ -257,7 +257,7 @@ TEST(EndOfBout, ADecidedBoutScoresNoMore) {
     Facing duel(35);
     duel.setDots(Side::White, 6);
     duel.setDots(Side::Red, 4);
-    duel.show(*duel.red, MoveStrikeZ, 1);
+    duel.show(*duel.red, MoveFootSweep, 1);
     EXPECT_TRUE(duel.judge().empty());
     EXPECT_EQ(duel.score.of(Side::Red).dots, 4);
     duel.score.startBout();

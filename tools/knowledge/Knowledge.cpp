@@ -21,8 +21,8 @@ namespace knowledge {
 namespace {
 
 // The attacks: the moves with a boxed picture.
-const std::int32_t kAttacks[] = {MoveStrikeA, MoveStrikeW,        MoveStrikeDown, MoveStrikeQ,     MoveStrikeS,
-                                 MoveStrikeX, MoveStrikeZ,        MoveFlyingStrike, MoveJumpStrike, MoveTurnStrike};
+const std::int32_t kAttacks[] = {MoveStraightPunch, MoveRoundhouseKick,        MoveLowPunch, MoveHighPunch,     MoveSweepingKick,
+                                 MoveFrontKick, MoveFootSweep,        MoveFlyingKick, MoveJumpingKick, MoveTurningKick};
 
 constexpr int kStageW = 640;
 constexpr int kStageH = 400;

@@ -24,7 +24,7 @@ namespace knowledge {
 // front kick, thrown standing, each from near the far end of its reach.  The sweeps,
 // the jumps, the turning kick, the flying kick and the close range are the player's
 // to teach.
-constexpr std::int32_t kStarterAttacks[] = {MoveStrikeA, MoveStrikeW, MoveStrikeX};
+constexpr std::int32_t kStarterAttacks[] = {MoveStraightPunch, MoveRoundhouseKick, MoveFrontKick};
 
 // How the landed tries of the sparring felled RED: by the side the attacker's body
 // stood on (0 left of RED's, 1 right), front hits (0) or from behind (1), and the

@@ -54,7 +54,7 @@ check_settings_written() {
   [ "$(settings_bytes)" = "0 1 1 0 0 0 0 0 10 0 0 0" ] || fail "$1: settings.dat is $(settings_bytes)"
 }
 
-# RED's knowledge saved: the built-in records first, then strikeQ (move 6) learned.
+# RED's knowledge saved: the built-in records first, then the high punch (move 6) learned.
 check_learned_written() {
   local learned="$WORK_DIR/data/learned_attackinfo.txt" built_in n new
   [ -f "$learned" ] || fail "$1: no learned_attackinfo.txt"
@@ -62,7 +62,7 @@ check_learned_written() {
   n=$(printf '%s\n' "$built_in" | grep -c .)
   [ "$(head -n "$n" "$learned")" = "$built_in" ] || fail "$1: the built-in records are not kept first"
   new=$(tail -n +$((n + 1)) "$learned")
-  echo "$new" | grep -qE '^[01]:-?[0-9]+:[0-9]+:[0-9]+:6$' || fail "$1: no strikeQ learned: '$new'"
+  echo "$new" | grep -qE '^[01]:-?[0-9]+:[0-9]+:[0-9]+:6$' || fail "$1: no high punch learned: '$new'"
 }
 
 # The first record of highscore.dat: "NAME SCORE".
