@@ -287,7 +287,7 @@ std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_
         if (top > 0) last = std::max<std::int64_t>(last, run.begin[top - 1]);
     }
     if (sitsOut) --count;
-    if (count == 0) return kWalk;
+    if (count == 0) return MoveWalk;
     lastMatch = static_cast<std::int32_t>(last);
     if (count == 1) return stored[static_cast<std::size_t>(last)].attackerMove;
 

@@ -26,7 +26,6 @@ public:
     static constexpr const char* kBuiltInEntry = "attackinfo.txt";
     // Half the width of the distance window in which a record matches.
     static constexpr std::int32_t kDistanceSlack = 7;
-    static constexpr std::int32_t kWalk = 3;
     // What RED reads of the learned file at most: over a million records.
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 

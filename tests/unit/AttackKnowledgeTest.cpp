@@ -262,7 +262,7 @@ struct ScanRule {
             lastMatch = static_cast<std::int32_t>(i);
             votes.push_back(records[i].attackerMove);
         }
-        if (votes.empty()) return AttackKnowledge::kWalk;
+        if (votes.empty()) return MoveWalk;
         if (votes.size() == 1) return votes[0];
         return votes[static_cast<std::size_t>(platform::gameRand()) % votes.size()];
     }
