@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ScreenRows.h"
 #include "platform/Window.h"
 
 std::vector<PixelRect> mergeTiles(const std::vector<std::uint8_t>& tiles, int columns, int rows, int tileSize,
@@ -213,7 +214,7 @@ bool ScreenPresenter::trySet(Mode wanted, const ModeRequest& request) {
     const int h = screen ? SCREEN_H : request.h;
     const int s = fitScaleFor(w, h, pictureW, pictureH);
     picture = {s, (w - pictureW * s) / 2, (h - pictureH * s) / 2, pictureW, pictureH};
-    band.reset(s > 1 ? create_bitmap_ex(32, pictureW * s, kTileSize * s) : nullptr);
+    band.reset();  // made when first needed: the X11 screen's rows are written straight
     shownValid = false;
     if (screen) {
         platform::setupWindow(icon);
@@ -271,8 +272,10 @@ bool ScreenPresenter::takeTile(BITMAP* frame, int column, int row, bool compare)
     return true;
 }
 
-// One rectangle of the picture onto the screen, at the picture's scale: scaled up a
-// band of tile rows at a time, each band one copy to the screen.
+// One rectangle of the picture onto the screen, at the picture's scale: each row
+// widened once straight into the screen's rows and copied down under itself, then
+// the rectangle handed to the X server; where the screen's rows cannot be written,
+// scaled up a band of tile rows at a time, each band one copy to the screen.
 void ScreenPresenter::send(BITMAP* frame, const PixelRect& rect) {
     const int s = picture.scale;
     if (s == 1) {
@@ -280,6 +283,18 @@ void ScreenPresenter::send(BITMAP* frame, const PixelRect& rect) {
         return;
     }
     const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(rect.w * s);
+    const int left = picture.left + rect.x * s, top = picture.top + rect.y * s;
+    if (platform::screenRowsWritable()) {
+        for (int i = 0; i < rect.h; ++i) {
+            std::uint32_t* const wide = row32(screen, top + i * s) + left;
+            widenRow(row32(frame, rect.y + i) + rect.x, rect.w, s, wide);
+            for (int k = 1; k < s; ++k) std::memcpy(row32(screen, top + i * s + k) + left, wide, rowBytes);
+        }
+        platform::showScreenRows(left, top, rect.w * s, rect.h * s);
+        return;
+    }
+    if (!band) band.reset(create_bitmap_ex(32, pictureW * s, kTileSize * s));
+    if (!band) return;
     for (int y = rect.y; y < rect.y + rect.h; y += kTileSize) {
         const int h = std::min(kTileSize, rect.y + rect.h - y);
         for (int i = 0; i < h; ++i) {

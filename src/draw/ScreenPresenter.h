@@ -171,7 +171,7 @@ private:
     std::vector<std::uint32_t> shown;
     bool shownValid = false;
     // A band of tile rows at the screen's scale, where changed rectangles are scaled
-    // up before they are copied to the screen.
+    // up before they are copied to a screen whose rows cannot be written straight.
     BitmapPtr band;
     std::vector<std::uint8_t> sendTiles;
 };
