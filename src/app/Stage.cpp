@@ -55,7 +55,7 @@ void Stage::loadSceneAnim(int i, const char* pattern) {
     for (int n = 0; n < kSceneFrames; ++n) {
         std::snprintf(name, sizeof name, pattern, n);
         if (!anim->loadFrame(name, 0)) continue;
-        BitmapPtr& picture = anim->frames.back()->bitmap;
+        SharedBitmap& picture = anim->frames.back()->bitmap;
         if (compact.add(picture.get())) {
             numbers.push_back(compact.count() - 1);
             picture.reset();

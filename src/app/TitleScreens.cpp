@@ -36,7 +36,10 @@ void TitleScreens::keepLastFrame(BITMAP* backBuffer) {
     if (intro) blit(backBuffer, intro.get(), 0, 0, 0, 0, backBuffer->w, backBuffer->h);
 }
 
-void TitleScreens::release() { intro.reset(); }
+void TitleScreens::release() {
+    intro.reset();
+    fist.reset();
+}
 
 bool TitleScreens::drawFadeIn(BITMAP* backBuffer) {
     if (level < 255) level += 12;

@@ -22,7 +22,7 @@ public:
     bool countStep();
     // The title ends: its last frame, as drawn in the back buffer, is what fades out.
     void keepLastFrame(BITMAP* backBuffer);
-    // The fade-out is over: the title frame is not needed again.
+    // The fade-out is over: the title's pictures are not needed again.
     void release();
 
     // One frame of each screen into the back buffer.  The fades say when they are

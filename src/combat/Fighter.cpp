@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 
 #include "scene/BoxData.h"
 
@@ -110,10 +111,17 @@ Fighter::Fighter(const BoxData* boxes_, BITMAP* target_, Tint tintA, Tint tintB,
     : loader(loader_), target(target_), boxes(boxes_) {
     paintedBeltColour = makecol(0, 255, 0);
     beltColour = makecol(240, 240, 240);
+    // Each picture is loaded once; the moves that show it again share it.  Painting a
+    // shared picture again changes nothing: its colours are painted already.
+    std::map<std::int32_t, const AnimFrame*> loaded;
     for (std::int32_t m = 0; m < kMoveCount; ++m) {
         moveAnims[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, loader);
         Anim& anim = *moveAnims[m];
-        for (const std::int32_t number : loadedPictures(m)) anim.loadFrame(pictureName(number), number);
+        for (const std::int32_t number : loadedPictures(m)) {
+            const auto first = loaded.find(number);
+            if (first != loaded.end()) anim.shareFrame(*first->second, number);
+            else if (anim.loadFrame(pictureName(number), number)) loaded[number] = anim.frames.back().get();
+        }
         tintSequence(anim, tintA, tintB);
     }
     setMove(MoveStand);

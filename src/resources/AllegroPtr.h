@@ -30,5 +30,26 @@ struct RleSpriteDeleter {
 
 using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 using RleSpritePtr = std::unique_ptr<RLE_SPRITE, RleSpriteDeleter>;
+
+// A picture that several holders may share, destroyed with the last of them.
+class SharedBitmap {
+public:
+    SharedBitmap() = default;
+    SharedBitmap(BitmapPtr owned) : held(std::move(owned)) {}  // NOLINT: a loaded picture
+    SharedBitmap& operator=(BitmapPtr owned) {
+        held = std::move(owned);
+        return *this;
+    }
+    void reset(BITMAP* b = nullptr) {
+        if (b) held.reset(b, BitmapDeleter{});
+        else held.reset();
+    }
+    BITMAP* get() const { return held.get(); }
+    BITMAP* operator->() const { return held.get(); }
+    explicit operator bool() const { return held != nullptr; }
+
+private:
+    std::shared_ptr<BITMAP> held;
+};
 using FontPtr = std::unique_ptr<FONT, FontDeleter>;
 using SamplePtr = std::unique_ptr<SAMPLE, SampleDeleter>;

@@ -51,7 +51,16 @@ bool Anim::loadFrame(const std::string& fileName, std::int32_t id) {
     if (!loader) return false;
     BitmapPtr picture = loader->loadBitmap(fileName);
     if (!picture) return false;  // the loader has reported the missing file
+    addFrame(std::move(picture), id);
+    return true;
+}
 
+void Anim::shareFrame(const AnimFrame& from, std::int32_t id) {
+    index = 0;
+    addFrame(from.bitmap, id);
+}
+
+void Anim::addFrame(SharedBitmap picture, std::int32_t id) {
     auto frame = std::make_unique<AnimFrame>();
     frame->bitmap = std::move(picture);
     frame->hasRect = boxes && boxes->hasBox(id);
@@ -61,7 +70,6 @@ bool Anim::loadFrame(const std::string& fileName, std::int32_t id) {
         platform::showMessage("hej");
     }
     frames.push_back(std::move(frame));
-    return true;
 }
 
 AnimFrame* Anim::nextFrame() {

@@ -16,7 +16,7 @@ class AssetLoader;
 class BoxData;
 
 struct AnimFrame {
-    BitmapPtr bitmap;
+    SharedBitmap bitmap;  // a fighter's moves share the pictures they have in common
     bool hasRect = false;
     HitBox rect;
 
@@ -40,6 +40,8 @@ public:
     static std::unique_ptr<Anim> looping(AssetLoader* loader, const char* pattern, int count);
 
     bool loadFrame(const std::string& fileName, std::int32_t id);
+    // A frame that shows the picture of from (shared, not copied), with id's box.
+    void shareFrame(const AnimFrame& from, std::int32_t id);
     AnimFrame* nextFrame();
     AnimFrame* currentFrame() const;  // must not be called without frames
     bool hasNextFrame() const;
@@ -52,4 +54,7 @@ public:
     std::uint32_t index = 0;
     bool loop = false;
     std::vector<std::unique_ptr<AnimFrame>> frames;
+
+private:
+    void addFrame(SharedBitmap picture, std::int32_t id);
 };

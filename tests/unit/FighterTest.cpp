@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "FighterFixture.h"
+#include "SceneFixture.h"
 #include "combat/Fighter.h"
 #include "scene/BoxData.h"
 #include "support/StageSize.h"
+#include "support/TestDir.h"
 
 namespace {
 
@@ -401,6 +404,34 @@ TEST(FighterColours, TintsGiAndPaintsTheBeltWhite) {
     EXPECT_EQ(getpixel(stand, 40, beltRow), makecol(240, 240, 240));
     EXPECT_EQ(getpixel(stand, 40, beltRow + 1), makecol(103, 3, 7));
     EXPECT_EQ(getpixel(stand, 0, 0), makecol(255, 0, 255));
+}
+
+// Loaded from the archive, the moves that show the same picture share it, and the
+// tints and a belt painted later show on every move's frames alike.
+TEST(FighterColours, MovesShareTheirCommonPicturesPaintedOnce) {
+    testsupport::ScopedWorkDir dir;
+    scenetest::FixtureArchive archive;
+    for (int n = 0; n <= 67; ++n) {
+        const BitmapPtr b(testfixture::plainPicture(n));
+        archive.writer.addBitmap("gfx/player/" + std::to_string(n) + ".bmp", b.get());
+    }
+    const auto loader = archive.open();
+    const BoxData boxes = testfixture::fixtureBoxes();
+    Fighter red(&boxes, nullptr, {207, 3, 7}, {103, 3, 7}, loader.get());
+    std::map<std::int32_t, BITMAP*> pictureOf;
+    for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
+        const std::vector<std::int32_t> numbers = Fighter::loadedPictures(m);
+        ASSERT_EQ(red.moveAnims[m]->frameCount(), numbers.size());
+        for (std::uint32_t i = 0; i < numbers.size(); ++i) {
+            BITMAP* const b = red.moveAnims[m]->frameAt(i)->bitmap.get();
+            EXPECT_EQ(pictureOf.emplace(numbers[i], b).first->second, b) << "picture " << numbers[i];
+        }
+    }
+    for (const int c : colourEverywhere(red, 40, -1)) EXPECT_EQ(c, makecol(207, 3, 7));
+    for (const int c : colourEverywhere(red, 40, 0)) EXPECT_EQ(c, makecol(240, 240, 240));
+    for (const int c : colourEverywhere(red, 40, 1)) EXPECT_EQ(c, makecol(103, 3, 7));
+    red.setBelt(2);
+    for (const int c : colourEverywhere(red, 40, 0)) EXPECT_EQ(c, makecol(54, 159, 51));
 }
 
 TEST(FighterColours, BeltLevelsPaintTheirColours) {
