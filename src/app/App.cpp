@@ -62,14 +62,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
 bool InitSystem(int windowScale, std::span<const std::uint32_t> windowIcon) {
     // Before any thread: a device that does not even open in time means no sound.
     const bool soundOpens = platform::soundDeviceOpensWithin(platform::kOpenWaitMs);
+    platform::nameWindowClass();
+    const std::vector<pid_t> threadsBefore = platform::processThreads();
     std::string failure;
-    if (!platform::waitForDisplay(failure)) {
+    if (!platform::startAllegroOnDisplay(failure)) {
         platform::warn(failure);
         return false;
     }
-    platform::nameWindowClass();
-    const std::vector<pid_t> threadsBefore = platform::processThreads();
-    if (allegro_init() != 0) return false;
     // Allegro's background thread is the one allegro_init starts.
     platform::lengthenBackgroundWaits(platform::threadStartedSince(threadsBefore, platform::processThreads()));
     // A centred voice mixes at a quarter of full scale: the sounds of both fighters on

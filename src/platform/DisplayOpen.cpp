@@ -1,6 +1,8 @@
 #include "platform/DisplayOpen.h"
 
-#include <X11/Xlib.h>
+#include <allegro.h>
+#include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace platform {
@@ -10,16 +12,15 @@ std::string displayFailure(const char* displayName) {
     return std::string("could not open the X display \"") + displayName + "\"";
 }
 
-bool waitForDisplay(std::string& why) {
+bool startAllegroOnDisplay(std::string& why) {
     for (int attempt = 1;; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return true;
-        }
+        // The X driver alone: the console driver Allegro would fall back to has no
+        // window to give, and a failed start undoes itself, so it can be tried again.
+        if (install_allegro(SYSTEM_XWINDOWS, &errno, atexit) == 0) return true;
         if (attempt == kDisplayTries) break;
         usleep(kDisplayRetryMs * 1000);
     }
-    why = displayFailure(XDisplayName(nullptr));
+    why = displayFailure(std::getenv("DISPLAY"));
     return false;
 }
 
