@@ -34,6 +34,13 @@ start_game() {
   GAME_PID=$!
 }
 
+# Fails with the exit code and the last lines the game wrote on standard error.
+game_ended_early() {
+  local code
+  set +e; wait "$GAME_PID" 2>/dev/null; code=$?; set -e
+  fail "the game ended before its window appeared (exit $code): $(tail -n 20 "$WORK_DIR/stderr.txt" 2>/dev/null)"
+}
+
 # Waits up to $1 seconds for the game's window; sets WINDOW_ID.
 wait_for_window() {
   local seconds=${1:-30}
@@ -41,7 +48,7 @@ wait_for_window() {
   for _ in $(seq $((seconds * 10))); do
     WINDOW_ID=$(xdotool search --pid "$GAME_PID" --onlyvisible --name 'Kazeru' 2>/dev/null | head -n1 || true)
     [ -n "$WINDOW_ID" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
+    kill -0 "$GAME_PID" 2>/dev/null || game_ended_early
     sleep 0.1
   done
   fail "no window titled Kazeru within ${seconds}s"
