@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   liballegro4-dev zlib1g-dev libfreetype-dev libzip-dev
   libsidplayfp-dev acme sidplayfp sox
   fonts-terminus-otb fonts-dejavu-core

@@ -5,7 +5,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
 build="$top/build/test"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAZERU_SANITIZE=ON >/dev/null
+# Ninja keeps every processor busy across the targets; a build folder that another
+# generator made is configured afresh (its objects are rebuilt).
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAZERU_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 xvfb_pid=""
