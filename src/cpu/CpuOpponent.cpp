@@ -33,6 +33,7 @@ std::uint32_t CpuOpponent::decisionDelay(std::int32_t level) {
 
 void CpuOpponent::think(std::uint32_t now) {
     if (comaMode || isHit() || holdCounter > 0 || saluting || !opponent) return;
+    forgetTheSpotOnceEitherMoved();
     const std::int32_t dist = std::abs(opponent->centreX() - centreX());
     if (!opponent->isHit() && opponent->holdCounter <= 0) {
         decide(now, dist);
@@ -103,6 +104,15 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
 // on for ever against a player who waits; RED walks on first.
 bool CpuOpponent::whereItLastAttacked() const {
     return drawX() == lastAttackDrawX && opponent->drawX() == lastAttackOpponentDrawX;
+}
+
+// Seen anywhere else since, the two have moved, and coming back to the same spot (the
+// same falls, leaps and walks bring them there again and again against a player who
+// plays one trick) is a new chance: RED holding back there lost every exchange.
+void CpuOpponent::forgetTheSpotOnceEitherMoved() {
+    if (drawX() == lastAttackDrawX && opponent->drawX() == lastAttackOpponentDrawX) return;
+    lastAttackDrawX = -1;
+    lastAttackOpponentDrawX = -1;
 }
 
 // The player is down: every backOffPeriod RED walks away towards the half of the

@@ -47,6 +47,7 @@ private:
     // Facing the end of the stage at atX, where a walk goes nowhere.
     bool facesTheStageEdge(std::int32_t atX) const;
     bool whereItLastAttacked() const;
+    void forgetTheSpotOnceEitherMoved();
     void decide(std::uint32_t now, std::int32_t dist);
     void backOff(std::uint32_t now, std::int32_t dist);
 };

@@ -130,6 +130,20 @@ TEST_F(Think, WalksOnFromWhereItsLastAttackLeftBothStanding) {
     EXPECT_EQ(red->move, MoveHighPunch);
 }
 
+// Back at the spot of its last attack after either has been elsewhere (knocked down,
+// leapt back, walked in again), RED attacks from there as from anywhere: a player
+// whose one trick brings both back there every time otherwise always strikes first.
+TEST_F(Think, AttacksAgainFromTheSameSpotOnceEitherHasMoved) {
+    knowHighPunchAt60();
+    red->belt = 5;
+    placeRed(186, 0);
+    EXPECT_EQ(thinkAt(5000), MoveHighPunch);
+    white->x -= 160;  // WHITE leaps back
+    EXPECT_EQ(thinkAt(5001), MoveWalk);
+    white->x += 160;  // and comes again to where it stood
+    EXPECT_EQ(thinkAt(5002), MoveHighPunch);
+}
+
 TEST_F(Think, LooksFromAStandAndAlongItsWalkNeverDuringAnAttack) {
     knowHighPunchAt60();
     // In the middle of an attack RED goes on with it.
