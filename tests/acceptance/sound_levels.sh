@@ -38,14 +38,14 @@ stop_recorded() {
   LEVELS=$(device_levels "$DEVICE")
 }
 
-# A bout in which WHITE lands a point: Q held until its board lights a dot, then a few
-# more seconds of every attack key.
+# A bout in which WHITE lands a point: the straight punch held until its board lights
+# a dot (it outreaches RED's first attacks), then a few more seconds of every attack key.
 fight() {
   press F1
   wait_for_colour 20 "sound_$1_bout" 570 0 70 16 189,0,189 10
-  hold q
+  hold a
   wait_for_dots "sound_$1_hit" 60 "$WHITE_BOARD" 1
-  release q
+  release a
   local start=$SECONDS k
   while [ $((SECONDS - start)) -lt "$2" ]; do
     for k in a w s x q; do press "$k" 0.25; done
