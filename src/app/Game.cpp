@@ -263,9 +263,17 @@ void Game::takePauseKeys(const platform::InputRecord& input) {
     if (current != Bout) return;
     if (pausedNow) {
         if (input.pressed(KEY_P)) resume(input);
-    } else if (input.pressed(KEY_P) || input.focusLost) {
+    } else if (input.pressed(KEY_P) || (input.focusLost && !justSwitchedDisplay())) {
         pause();
     }
+}
+
+// A change of display mode maps the window anew, and the window manager takes the
+// focus away and gives it back meanwhile: that loss is the player's own ALT+ENTER
+// (or the manager's full-screen key), not a turn away from the game.
+bool Game::justSwitchedDisplay() const {
+    constexpr std::uint32_t kSwitchSettlesMs = 1500;
+    return stepTime - displaySwitchedAt < kSwitchSettlesMs;
 }
 
 // On the controls page only ALT+ENTER works, F3 and F4 change the keys, and F2 or
@@ -461,6 +469,7 @@ void Game::displayModeChanged(bool wanted) {
         return;
     }
     if (presenter) platform::watchFocus();
+    displaySwitchedAt = stepTime;
     fullScreenOn = presenter ? presenter->fullScreen() : wanted;
     settings_->fullScreen = fullScreenOn ? 1 : 0;
     tickItem(menuid::FullScreen, fullScreenOn);

@@ -127,6 +127,7 @@ private:
 
     // P pauses or resumes a bout; the window losing the focus pauses it.
     void takePauseKeys(const platform::InputRecord& input);
+    bool justSwitchedDisplay() const;
     // The pad's start, as it goes down: P in a bout, F1 elsewhere.
     void takePadStart(platform::InputRecord& input);
     void controlsStep(const platform::InputRecord& input);
@@ -219,6 +220,7 @@ private:
     std::string keysWord;                 // what the controls page says of the keys
     std::uint32_t stepTime = 0;           // the time of the step running or last run
     std::uint32_t pausedAt = 0;           // the step time when the pause began
+    std::uint32_t displaySwitchedAt = 0;  // the step time of the last change of display mode
     FighterCommand whiteCommand_;         // WHITE's command of the last step of a bout
     std::bitset<KEY_MAX> heldAtResume;    // WHITE's keys held as the bout went on: not WHITE's until let go
 };

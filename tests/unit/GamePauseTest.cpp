@@ -155,6 +155,23 @@ TEST_F(GamePauseTest, LosingTheFocusPausesUntilP) {
     EXPECT_FALSE(r.game->paused());
 }
 
+// ALT+ENTER maps the window anew, and the manager takes the focus away meanwhile: that
+// loss does not pause; one after the switch has settled does.
+TEST_F(GamePauseTest, TheFocusLostBySwitchingTheDisplayDoesNotPause) {
+    Run r;
+    for (int i = 0; i < 60; ++i) r.step({});
+    InputRecord lost;
+    lost.focusLost = true;
+    r.step(InputRecord{}.hold({KEY_ALT, KEY_ENTER}));
+    ASSERT_TRUE(r.game->settings().fullScreen);
+    for (int i = 0; i < 10; ++i) r.step({});
+    r.step(lost);
+    EXPECT_FALSE(r.game->paused());
+    for (int i = 0; i < 90; ++i) r.step({});
+    r.step(lost);
+    EXPECT_TRUE(r.game->paused());
+}
+
 TEST_F(GamePauseTest, HeldPKeepsOnePauseAndKeysHeldThroughItWaitForARelease) {
     Run r;
     for (int i = 0; i < 200; ++i) r.step({});  // the salutes are over
