@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -13,6 +14,10 @@ std::string displayFailure(const char* displayName) {
 }
 
 bool startAllegroOnDisplay(std::string& why) {
+    // A connection the X server closes (refused at the start, or the server gone in a
+    // bout) must come back to Xlib as a failed write, so that the try is made again or
+    // the display's end saves; the default SIGPIPE would end the game on the spot.
+    std::signal(SIGPIPE, SIG_IGN);
     for (int attempt = 1;; ++attempt) {
         // The X driver alone: the console driver Allegro would fall back to has no
         // window to give, and a failed start undoes itself, so it can be tried again.
