@@ -11,20 +11,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-static int windowGone = 0;
-
-static int onError(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    windowGone = 1;
-    return 0;
-}
-
-static long nowMs(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
+#include "window_watch.h"
 
 struct Box {
     int left, top, right, bottom;
@@ -51,12 +38,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s WINDOW-ID TIMEOUT-MS\n", argv[0]);
         return 2;
     }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "track_fighters: cannot open the display\n");
-        return 2;
-    }
-    XSetErrorHandler(onError);
+    Display* display = openWatchedDisplay("track_fighters");
+    if (!display) return 2;
     const Window window = (Window)strtoul(argv[1], NULL, 0);
     const long start = nowMs();
     const long deadline = start + atol(argv[2]);

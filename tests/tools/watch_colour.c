@@ -9,20 +9,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-static int windowGone = 0;
-
-static int onError(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    windowGone = 1;
-    return 0;
-}
-
-static long nowMs(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
+#include "window_watch.h"
 
 static int countColour(XImage* image, unsigned long wanted) {
     int n = 0;
@@ -51,12 +38,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s WINDOW-ID X Y W H R,G,B N TIMEOUT-MS OUT.ppm\n", argv[0]);
         return 2;
     }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "watch_colour: cannot open the display\n");
-        return 2;
-    }
-    XSetErrorHandler(onError);
+    Display* display = openWatchedDisplay("watch_colour");
+    if (!display) return 2;
     const Window window = (Window)strtoul(argv[1], NULL, 0);
     const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
     const int wanted = atoi(argv[7]);
