@@ -47,6 +47,7 @@ void BoutEffects::apply(const std::vector<BoutEvent>& events) {
     int points = 0;
     Side scorer = Side::White;
     std::string line;  // a bout's end outweighs a point
+    std::string cue;   // put up once this judgement's numbers are, clear of them
     for (const BoutEvent& e : events) {
         switch (e.kind) {
         case BoutEvent::Point:
@@ -61,7 +62,7 @@ void BoutEffects::apply(const std::vector<BoutEvent>& events) {
             fall(e);
             break;
         case BoutEvent::Learned:
-            learn(e);
+            if (learn(e)) cue = learnedLine(e.attack.attackerMove);
             break;
         case BoutEvent::BoutWon:
             if (line.empty() || e.side == Side::Red) line = winnerLine(e.side, e.value);
@@ -79,6 +80,8 @@ void BoutEffects::apply(const std::vector<BoutEvent>& events) {
     if (line.empty() && points == 2) line = "LOL! BOTH GET POINT";
     if (line.empty() && points == 1) line = std::string("POINT ") + sideName(scorer);
     if (!line.empty()) pieces.sensei.say(line, kLineSeconds);
+    // Beside RED as it falls, above the number that rises with it.
+    if (!cue.empty()) pieces.popups.addClear(pieces.red.drawX() - 40, pieces.red.drawY() - 60, kCueMs, cue);
 }
 
 void BoutEffects::point(const BoutEvent& e) {
@@ -90,16 +93,14 @@ void BoutEffects::fall(const BoutEvent& e) {
     if (pieces.goreOn && pieces.goreOn()) pieces.blood.spawn(e.x, e.y);
 }
 
-// An attack RED could not throw from here before is said beside RED as it falls.
-void BoutEffects::learn(const BoutEvent& e) {
+// RED learns the attack; true when it could not throw it from here before, which is
+// said beside it.
+bool BoutEffects::learn(const BoutEvent& e) {
     const LandedAttack& a = e.attack;
     AttackKnowledge& knowledge = *pieces.red.knowledge;
     const bool knew = knowledge.knowsAttack(a.infront, a.distance, a.attackerMove);
     knowledge.learn(a.infront, a.distance, a.defenderCursor, a.defenderMove, a.attackerMove);
-    if (knew) return;
-    const std::string cue = learnedLine(a.attackerMove);
-    const std::int32_t x = std::clamp(pieces.red.drawX() - 40, 2, pieces.red.stageWidth() - 2 - 8 * 26);
-    pieces.popups.add(x, pieces.red.drawY() - 60, kCueMs, cue);
+    return !knew;
 }
 
 void BoutEffects::play(const char* const* labels, int count) {

@@ -37,7 +37,7 @@ public:
 private:
     void point(const BoutEvent& e);
     void fall(const BoutEvent& e);
-    void learn(const BoutEvent& e);
+    bool learn(const BoutEvent& e);
     void play(const char* const* labels, int count);
 
     Pieces pieces;

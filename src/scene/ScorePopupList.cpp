@@ -20,6 +20,34 @@ void ScorePopupList::add(std::int32_t x, std::int32_t y, std::int32_t duration, 
     popups.push_back(std::move(popup));
 }
 
+ScorePopupList::Box ScorePopupList::boxOf(std::int32_t x, float y, const std::string& text) const {
+    // Drawn at the truncated y, the shadow two pixels right and down.
+    const int top = static_cast<int>(y);
+    return {x, top, x + text_length(font, text.c_str()) + 2, top + text_height(font) + 2};
+}
+
+void ScorePopupList::addClear(std::int32_t x, std::int32_t y, std::int32_t duration, const std::string& text) {
+    // Two pixels clear of either edge, as the time keeps by the right one.
+    const int width = text_length(font, text.c_str()) + 2;
+    if (target) x = std::max(2, std::min(x, target->w - 2 - width));
+    // Each move puts it just above a popup it met (a pixel spare, for the truncation
+    // of ys that began apart); one pass per popup shown is enough to clear them all.
+    for (std::size_t pass = 0; pass <= popups.size(); ++pass) {
+        const Box mine = boxOf(x, static_cast<float>(y), text);
+        bool moved = false;
+        for (const auto& p : popups) {
+            const Box other = boxOf(p->x, p->y, p->text);
+            const bool meets = mine.x1 < other.x2 && other.x1 < mine.x2 && mine.y1 < other.y2 && other.y1 < mine.y2;
+            if (!meets) continue;
+            y = other.y1 - (mine.y2 - mine.y1) - 1;
+            moved = true;
+            break;
+        }
+        if (!moved) break;
+    }
+    add(x, y, duration, text);
+}
+
 void ScorePopupList::update() {
     // Counted as a difference, so that the tick's wrap changes nothing.
     std::erase_if(popups, [this](const std::unique_ptr<ScorePopup>& p) {

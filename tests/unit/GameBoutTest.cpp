@@ -1,9 +1,13 @@
 // Bouts played through the Game with the real generated data, a hand-driven clock and
-// held keys: the salute, the player's keys, points, a won bout, the next bout, and
-// the end of the game.
+// held keys: the salute, the player's keys, points and the words that rise with them,
+// a won bout, the next bout, and the end of the game.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "menu/MenuIds.h"
@@ -17,6 +21,28 @@
 namespace {
 
 using platform::FakeClock;
+
+// A popup's text as drawn: the ink at (x, y), its shadow two pixels right and down.
+struct Box {
+    int x1, y1, x2, y2;  // x2, y2 exclusive
+    bool meets(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+Box boxOf(const ScorePopup& p, FONT* f) {
+    const int y = static_cast<int>(p.y);
+    return {p.x, y, p.x + text_length(f, p.text.c_str()) + 2, y + text_height(f) + 2};
+}
+
+bool isCue(const ScorePopup& p) { return p.text.rfind("RED LEARNS", 0) == 0; }
+
+// Puts a fighter standing at x, facing right or left, out of every move and hold.
+void standAt(Fighter& f, bool right, std::int32_t x) {
+    f.reset(right ? 1 : 0, x, false);
+    f.saluting = false;
+    f.setMove(MoveStand);
+    f.step();
+    f.x = x;
+}
 
 class GameBout : public ::testing::Test {
 protected:
@@ -332,6 +358,85 @@ TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {
     EXPECT_EQ(game->match().redFighter().move, MoveBackLeap);
     EXPECT_EQ(game->match().redFighter().facing, 1);
     EXPECT_EQ(game->match().demoIndex(), 1u);
+}
+
+struct Landing {
+    const char* name;
+    std::int32_t move;
+    bool right;  // WHITE faces right
+    std::int32_t whiteX;
+    std::int32_t gap;  // RED's x from WHITE's, along WHITE's facing
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2 << ")";
+}
+
+// RED, knowing nothing, takes each attack standing: from the first frame that shows
+// both the cue and the number to the last, they do not meet, and neither is cut by
+// the stage's edge.
+TEST_F(GameBout, TheCueAndThePointsStayApartAndOnTheStage) {
+    const Landing cases[] = {
+        {"straight punch", MoveStraightPunch, true, 150, 28},
+        {"roundhouse kick", MoveRoundhouseKick, true, 150, 40},
+        {"low punch", MoveLowPunch, true, 150, 22},
+        {"high punch", MoveHighPunch, true, 150, 20},
+        {"sweeping kick", MoveSweepingKick, true, 150, 70},
+        {"front kick", MoveFrontKick, true, 150, 35},
+        {"foot sweep", MoveFootSweep, true, 150, 50},
+        {"flying kick", MoveFlyingKick, true, 150, 90},
+        {"jumping kick", MoveJumpingKick, true, 150, 38},
+        {"turning kick", MoveTurningKick, true, 250, -70},
+        {"high punch facing left", MoveHighPunch, false, 390, 20},
+        {"flying kick facing left", MoveFlyingKick, false, 390, 90},
+        {"turning kick facing left", MoveTurningKick, false, 250, -70},
+        {"roundhouse kick, RED at the right edge", MoveRoundhouseKick, true, 500, 40},
+        {"high punch, RED at the left edge", MoveHighPunch, false, 25, 25},
+    };
+    for (const Landing& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->startBout(true);
+        animationSteps(40);  // past the salutes
+        Fighter& white = game->match().whiteFighter();
+        CpuOpponent& red = game->match().redFighter();
+        red.comaMode = true;  // RED stands where it is put
+        red.knowledge->clear();
+        standAt(white, c.right, c.whiteX);
+        const std::int32_t redX = c.whiteX + (c.right ? c.gap : -c.gap);
+        standAt(red, redX < c.whiteX, redX);  // facing WHITE
+        white.setMove(c.move);
+        for (int i = 0; i < 20 && game->match().score().of(Side::White).dots == 0; ++i) animationStep();
+        ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "the attack did not land";
+
+        int framesTogether = 0;
+        bool good = true;  // the first fault ends the case
+        while (good && framesTogether < 400) {
+            std::vector<Box> cues, numbers;
+            FONT* const f = game->match().popups().font;
+            for (const auto& p : game->match().popups().popups) (isCue(*p) ? cues : numbers).push_back(boxOf(*p, f));
+            if (cues.empty() || numbers.empty()) break;
+            if (framesTogether == 0) {
+                game->draw();  // kept for review
+                save_bmp((testsupport::outputDir() / ("bout-words-" + std::to_string(&c - cases) + ".bmp")).c_str(),
+                         buffer.get(), nullptr);
+            }
+            for (const Box& cue : cues) {
+                const bool inside = cue.x1 >= 0 && cue.x2 <= 640;
+                EXPECT_TRUE(inside) << "the cue " << cue << " is cut by the stage's edge";
+                good = good && inside;
+                for (const Box& n : numbers) {
+                    EXPECT_FALSE(cue.meets(n)) << "frame " << framesTogether << ": cue " << cue << ", number " << n;
+                    good = good && !cue.meets(n);
+                }
+            }
+            ++framesTogether;
+            FakeClock::now += 17;
+            game->update(input);
+        }
+        if (good) {
+            EXPECT_GT(framesTogether, 100);  // both up together for most of their time
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Tick.h"
 #include "resources/AllegroPtr.h"
@@ -134,6 +135,42 @@ TEST_F(Popups, ClearRemovesAll) {
     list.add(3, 4, 3000, "2");
     list.clear();
     EXPECT_TRUE(list.popups.empty());
+}
+
+// A word put up clear of the popups shown: moved just above each it would meet (its
+// shadow and a pixel spare), and held inside the stage's width.
+TEST_F(Popups, AddClearKeepsOffTheOthersAndInsideTheStage) {
+    const int h = text_height(font) + 2;  // a line with its shadow
+    const std::string word = "RED LEARNS THE HIGH PUNCH";
+    const int w = text_length(font, word.c_str()) + 2;
+    struct Shown {
+        int x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Shown> shown;  // numbers "500" already up
+        int x, y;                  // where the word is asked for
+        int wantX, wantY;
+    };
+    const Case cases[] = {
+        {"nothing shown", {}, 100, 200, 100, 200},
+        {"a number beside it", {{100 + w + 1, 200}}, 100, 200, 100, 200},
+        {"a number just below it", {{120, 200 + h}}, 100, 200, 100, 200},
+        {"a number where it goes", {{120, 205}}, 100, 200, 100, 205 - h - 1},
+        {"two numbers stacked", {{120, 205}, {150, 205 - h}}, 100, 200, 100, 205 - 2 * h - 1},
+        {"past the right edge", {}, 600, 200, 640 - 2 - w, 200},
+        {"past the left edge", {}, -40, 200, 2, 200},
+    };
+    const BitmapPtr target(create_bitmap(640, 400));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScorePopupList list(target.get(), nullptr);
+        for (const Shown& s : c.shown) list.add(s.x, s.y, 3000, "500");
+        list.addClear(c.x, c.y, 3000, word);
+        ASSERT_EQ(list.popups.size(), c.shown.size() + 1);
+        EXPECT_EQ(list.popups.back()->x, c.wantX);
+        EXPECT_EQ(static_cast<int>(list.popups.back()->y), c.wantY);
+    }
 }
 
 TEST_F(Popups, DrawWhiteTextWithItsShadow) {
