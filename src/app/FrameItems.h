@@ -12,6 +12,7 @@ enum FrameItem {
     kTimeItem,
     kPromptItem,
     kHintItem,
+    kPausedItem,
     kFrameItems
 };
 static_assert(kFrameItems <= DirtyTiles::kMaxItems);

@@ -117,9 +117,13 @@ int Game::drawSign(const char* text, int y, int ink) {
     return y + bigH;
 }
 
-// "PAUSED" in the prompt's yellow, the way to go on under it.
+// "PAUSED" in the prompt's yellow, the way to go on under it: an item, the same in
+// every frame of the pause.
 void Game::drawPausedSign() {
     FONT* const f = fixedsys();
+    DirtyTiles::Look look;
+    look.add(f).add(backBuffer->w);
+    const DirtyTiles::Item item(*drawnTiles_, kPausedItem, look.bytes);
     const int h = text_height(f) + 1;
     const int bottom = drawSign(kPausedSign, 120, makecol(255, 255, 0));
     // The hint on a black band: the lake's glitter under it would swallow it.

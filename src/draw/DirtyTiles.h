@@ -86,7 +86,7 @@ public:
     };
 
     // The items a frame may draw, one of each at most.
-    static constexpr int kMaxItems = 8;
+    static constexpr int kMaxItems = 10;
     // The drawing between an Item's making and its end is item id's, with that look.
     class Item {
     public:

@@ -174,6 +174,12 @@ TEST_F(KeptFrames, ShowWhatTheWholeStageShows) {
         if (i % 40 < 25) input.held.set(keys[(i / 40) % 9]);
         frame();
     }
+    // Paused a while with the sign over the stage, then going on without it.
+    for (int i = 0; i < 60; ++i) {
+        input.held.reset();
+        if (i == 0 || i == 40) input.held.set(KEY_P);
+        frame();
+    }
     EXPECT_EQ(wrongTotal, 0) << "first wrong frame " << firstWrong << " of " << frames;
 }
 
