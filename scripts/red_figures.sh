@@ -8,7 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/test"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAZERU_SANITIZE=ON >/dev/null
+bash "$top/scripts/configure_test_build.sh"
 cmake --build "$build" --target kazeru_fightplay -j "$(nproc)" >/dev/null
 export ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 play="$build/test-tools/kazeru_fightplay"
