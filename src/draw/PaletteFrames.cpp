@@ -1,37 +1,15 @@
 #include "draw/PaletteFrames.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "resources/PictureShapes.h"
 
 bool PaletteFrames::add(BITMAP* picture) {
     if (!picture || bitmap_color_depth(picture) != 32 || !is_memory_bitmap(picture)) return false;
-    std::unordered_map<std::uint32_t, std::uint8_t> index;
-    for (std::size_t i = 0; i < colours.size(); ++i) index.emplace(colours[i], static_cast<std::uint8_t>(i));
-    std::vector<std::uint32_t> added;
     Frame frame{picture->w, picture->h, std::vector<std::uint8_t>(static_cast<std::size_t>(picture->w) * picture->h)};
-    std::uint8_t* to = frame.pixels.data();
-    // Neighbours mostly share a colour: the last one found is looked at first.
-    std::uint32_t last = 0;
-    std::uint8_t lastIndex = 0;
-    bool haveLast = false;
-    for (int y = 0; y < picture->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(picture->line[y]);
-        for (int x = 0; x < picture->w; ++x) {
-            if (!haveLast || row[x] != last) {
-                const std::size_t next = colours.size() + added.size();
-                const auto [at, isNew] = index.emplace(row[x], static_cast<std::uint8_t>(next));
-                if (isNew) {
-                    if (next >= 256) return false;
-                    added.push_back(row[x]);
-                }
-                last = row[x];
-                lastIndex = at->second;
-                haveLast = true;
-            }
-            *to++ = lastIndex;
-        }
-    }
-    colours.insert(colours.end(), added.begin(), added.end());
+    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(picture->h));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = frame.pixels.data() + y * static_cast<std::size_t>(frame.w);
+    if (!numberColours(picture, colours, rows.data())) return false;
     frames.push_back(std::move(frame));
     return true;
 }
