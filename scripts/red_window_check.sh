@@ -233,6 +233,8 @@ sleep 1
 screenshot knowledge_page
 press space
 sleep 0.5
+press p  # the bout waited under the page, paused
+sleep 0.3
 track_game "$OUT_DIR/game3.txt" AGN
 read -r kicks3 landed3 points3 <<<"$(count_kicks "$OUT_DIR/game3.txt")"
 step "RED threw $kicks3 flying kicks ($landed3 landed), $points3 points"

@@ -423,6 +423,9 @@ void Game::showKnowledge() {
         AssetLoader::readLinesFrom(AttackKnowledge::kBuiltInArchive, AttackKnowledge::kBuiltInEntry, builtIn);
         knowledgePage = std::make_unique<KnowledgePage>(builtIn);
     }
+    // A bout waits under the page, as under the controls page, and stays paused after
+    // it: nothing of it moves while the player reads, and P goes on.
+    if (current == Bout && !pausedNow) pause();
     beforeKnowledge = current;
     enter(KnowledgeView);
 }

@@ -146,7 +146,7 @@ private:
     void resume(const platform::InputRecord& input);
     void drawPausedSign();
     // The page of what RED knows, over the demo, a bout or the name entry, which go on
-    // where they were when it is closed.
+    // where they were when it is closed: a bout paused, until P.
     void showKnowledge();
     void closeKnowledge();
 
@@ -160,6 +160,7 @@ private:
     // Frame composition (GameDraw.cpp).
     void drawDemoFrame();
     void drawBoutFrame();
+    void drawBoutScene();
     void drawNameEntryFrame();
     void drawKnowledgeFrame();
     void drawMenuAndPointer();

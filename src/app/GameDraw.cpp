@@ -91,13 +91,18 @@ void Game::drawDemoFrame() {
 }
 
 void Game::drawBoutFrame() {
-    stage_->drawLayers();
-    stage_->drawSensei();
-    match_->drawBout(*drawnTiles_);
+    drawBoutScene();
     if (pausedNow) drawPausedSign();
     if (gameOverLeft > 0) drawSign(kGameOver, 150, makecol(230, 20, 20));
     drawMenuAndPointer();
     if (menuBar->open) match_->drawDiagnostics(crisp());
+}
+
+// The stage, the sensei, the fighters, boards, time, blood and popups of a bout.
+void Game::drawBoutScene() {
+    stage_->drawLayers();
+    stage_->drawSensei();
+    match_->drawBout(*drawnTiles_);
 }
 
 // Words large over the middle of the stage, in ink with a black shadow: the game's own
@@ -133,9 +138,15 @@ void Game::drawPausedSign() {
     textout_ex(backBuffer, f, kPausedHint, hintX, hintY, makecol(255, 255, 0), -1);
 }
 
+// The page over the bout it was opened from, which waits under it; over the bare
+// stage from the demo and the name entry.
 void Game::drawKnowledgeFrame() {
-    stage_->drawLayers();
-    stage_->drawSensei();
+    if (beforeKnowledge == Bout) {
+        drawBoutScene();
+    } else {
+        stage_->drawLayers();
+        stage_->drawSensei();
+    }
     knowledgePage->draw(backBuffer, fixedsys(), *match_->redFighter().knowledge);
     drawMenuAndPointer();
 }

@@ -86,6 +86,16 @@ protected:
         return getpixel(buffer.get(), board.x + w * dot + w / 2, board.y + text_height(font) + 7 + board.dotOn->h / 2);
     }
 
+    // The pixels of WHITE's gi, in its tint, where the last frame drew WHITE.
+    int whiteGi() const {
+        const Fighter& white = game->match().whiteFighter();
+        int gi = 0;
+        for (int y = white.drawY(); y < 390; ++y)
+            for (int x = white.drawX(); x < white.drawX() + white.pictureWidth(); ++x)
+                gi += getpixel(buffer.get(), x, y) == makecol(205, 205, 205);
+        return gi;
+    }
+
     testsupport::ScopedWorkDir dir{true};
     platform::MessageRecorder messages;
     BitmapPtr buffer{create_bitmap(640, 400)};
@@ -299,12 +309,16 @@ TEST_F(GameBout, KnowledgePageShowsWhatWasJustTaught) {
     const int before = taughtInk();  // the legend's
     game->update(platform::InputRecord{}.hold({KEY_SPACE}));
     ASSERT_EQ(game->state(), Bout);
+    EXPECT_TRUE(game->paused());  // the bout waited under the page, and P goes on
+    game->update(platform::InputRecord{}.hold({KEY_P}));
+    ASSERT_FALSE(game->paused());
     game->match().redFighter().comaMode = true;
     whiteLandsAPoint();
     testsupport::clickMenu(*game, menuid::Knowledge);
     game->draw();
     save_bmp((testsupport::outputDir() / "knowledge-frame.bmp").c_str(), buffer.get(), nullptr);
     EXPECT_GT(taughtInk(), before);
+    EXPECT_GT(whiteGi(), 100) << "the fighters are gone from under the page";
 }
 
 TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
@@ -328,7 +342,6 @@ TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
 TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     animationSteps(40);
     // A point for WHITE, and the frame a few steps into RED's fall, kept for review.
-    Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
     whiteLandsAPoint();
     ASSERT_EQ(game->match().score().of(Side::White).dots, 1);
@@ -339,12 +352,7 @@ TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     // The hold meter's frame under RED's board.
     EXPECT_EQ(getpixel(buffer.get(), 200, 26), makecol(255, 255, 255));
     EXPECT_EQ(getpixel(buffer.get(), 302, 29), makecol(255, 255, 255));
-    // WHITE stands at x: some of its gi is drawn there, in WHITE's tint.
-    int gi = 0;
-    for (int y = white.drawY(); y < 390; ++y)
-        for (int x = white.drawX(); x < white.drawX() + white.pictureWidth(); ++x)
-            gi += getpixel(buffer.get(), x, y) == makecol(205, 205, 205);
-    EXPECT_GT(gi, 100);
+    EXPECT_GT(whiteGi(), 100);  // WHITE stands at x
 }
 
 TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {

@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "combat/Fighter.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
@@ -114,30 +115,54 @@ TEST_F(GamePauseTest, APauseLosesNoStepAndDoublesNone) {
     // The run must have something to lose: points, popups and both fighters moving.
     ASSERT_GT(straight.back().whiteDots + straight.back().redDots, 0);
 
-    Run b;
-    std::vector<Snapshot> paused;
-    for (int i = 0; i < kPauseAt; ++i) {
-        b.step(script(i));
+    // Held by P, or by the page of what RED knows opened from the menu and closed with
+    // SPACE, which leaves the bout paused; P goes on.
+    struct Hold {
+        const char* name;
+        bool page;
+    };
+    for (const Hold hold : {Hold{"P", false}, Hold{"the knowledge page", true}}) {
+        SCOPED_TRACE(hold.name);
+        Run b;
+        std::vector<Snapshot> paused;
+        for (int i = 0; i < kPauseAt; ++i) {
+            b.step(script(i));
+            paused.push_back(snapshot(*b.game));
+        }
+        const Snapshot held = paused.back();
+        // This step does nothing on the stage.
+        if (hold.page) {
+            // Chosen with the mouse: the step carries the command out.
+            MenuBar& bar = b.game->menu();
+            bar.open = true;
+            bar.chosen = bar.findItem(menuid::Knowledge);
+            b.step(script(kPauseAt));
+        } else {
+            b.step(withP(script(kPauseAt)));
+        }
+        ASSERT_TRUE(b.game->paused());
+        for (int k = 0; k < kPausedSteps; ++k) {
+            b.step(k % 100 < 50 ? InputRecord{}.hold({KEY_A, KEY_RIGHT}) : InputRecord{});
+            ASSERT_EQ(snapshot(*b.game), held) << "moved during the pause, step " << k;
+        }
+        if (hold.page) {
+            b.step(InputRecord{}.hold({KEY_SPACE}));
+            ASSERT_EQ(b.game->state(), Bout);
+            ASSERT_TRUE(b.game->paused());
+            ASSERT_EQ(snapshot(*b.game), held);
+        }
+        b.step(InputRecord{});
+        // P again: the bout goes on with the step the pause took.
+        b.step(withP(script(kPauseAt)));
+        EXPECT_FALSE(b.game->paused());
         paused.push_back(snapshot(*b.game));
+        for (int i = kPauseAt + 1; i < kSteps; ++i) {
+            b.step(script(i));
+            paused.push_back(snapshot(*b.game));
+        }
+        ASSERT_EQ(paused.size(), straight.size());
+        for (std::size_t i = 0; i < straight.size(); ++i) ASSERT_EQ(paused[i], straight[i]) << "step " << i;
     }
-    const Snapshot held = paused.back();
-    b.step(withP(script(kPauseAt)));  // P pauses: this step does nothing on the stage
-    ASSERT_TRUE(b.game->paused());
-    for (int k = 0; k < kPausedSteps; ++k) {
-        b.step(k % 100 < 50 ? InputRecord{}.hold({KEY_A, KEY_RIGHT}) : InputRecord{});
-        ASSERT_EQ(snapshot(*b.game), held) << "moved during the pause, step " << k;
-    }
-    b.step(InputRecord{});
-    // P again: the bout goes on with the step the pause took.
-    b.step(withP(script(kPauseAt)));
-    EXPECT_FALSE(b.game->paused());
-    paused.push_back(snapshot(*b.game));
-    for (int i = kPauseAt + 1; i < kSteps; ++i) {
-        b.step(script(i));
-        paused.push_back(snapshot(*b.game));
-    }
-    ASSERT_EQ(paused.size(), straight.size());
-    for (std::size_t i = 0; i < straight.size(); ++i) ASSERT_EQ(paused[i], straight[i]) << "step " << i;
 }
 
 TEST_F(GamePauseTest, LosingTheFocusPausesUntilP) {
