@@ -8,12 +8,16 @@
 
 namespace {
 
-// Columns of the page and the height of its rows.
+// Columns of the page and the height of its rows.  It begins under the scoreboards
+// and, with every attack there is on it, ends over the fighters' heads: a bout
+// waits under it in plain view.
 constexpr int kLeft = 40;
 constexpr int kFrontX = 210;
 constexpr int kBehindX = 420;
-constexpr int kTop = 50;
-constexpr int kRowHeight = 18;
+constexpr int kFrameTop = 36;
+constexpr int kTitleY = kFrameTop + 8;
+constexpr int kTop = kFrameTop + 36;
+constexpr int kRowHeight = 17;
 constexpr std::size_t kColumnChars = 24;
 
 int taughtInk() { return makecol(255, 210, 60); }
@@ -96,16 +100,16 @@ void KnowledgePage::draw(BITMAP* target, FONT* font, const AttackKnowledge& know
     const int bottom = kTop + kRowHeight * (rowsShown + 2) + 10;
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
     set_trans_blender(0, 0, 0, 200);
-    rectfill(target, kLeft - 20, 14, target->w - 21, bottom, paper);
+    rectfill(target, kLeft - 20, kFrameTop, target->w - 21, bottom, paper);
     solid_mode();
-    rect(target, kLeft - 20, 14, target->w - 21, bottom, redInk);
+    rect(target, kLeft - 20, kFrameTop, target->w - 21, bottom, redInk);
 
-    textout_ex(target, f, "WHAT RED KNOWS", kLeft, 22, redInk, -1);
+    textout_ex(target, f, "WHAT RED KNOWS", kLeft, kTitleY, redInk, -1);
     std::size_t fromPlayer = 0;
     for (const AttackInfo& r : knowledge.records()) fromPlayer += taught(r) ? 1 : 0;
     const std::string counts = std::to_string(knowledge.records().size()) + " RECORDS, " +
                                std::to_string(fromPlayer) + " TAUGHT BY YOU";
-    textout_ex(target, f, counts.c_str(), kFrontX, 22, ink, -1);
+    textout_ex(target, f, counts.c_str(), kFrontX, kTitleY, ink, -1);
 
     textout_ex(target, f, "ATTACK", kLeft, kTop, ink, -1);
     textout_ex(target, f, "FROM IN FRONT", kFrontX, kTop, ink, -1);
