@@ -30,8 +30,6 @@ finish() {
 }
 trap finish EXIT
 
-WHITE_GI=205,205,205
-RED_GI=207,3,7
 step() { echo "[$SECONDS s] $*" >&2; }
 
 use_own_display 1024x768
@@ -67,15 +65,6 @@ new_bout() {
     fi
     [ $((SECONDS - start)) -lt 30 ] || fail "F1 did not start a bout"
   done
-}
-
-# Box "left top right bottom" of a gi in a screenshot's floor band.
-box_of() {
-  local b
-  b=$(fighter_box "$1" "$2")
-  [ -n "$b" ] || return 1
-  read -r w h x y <<<"$b"
-  echo "$x $y $((x + w - 1)) $((y + h - 1))"
 }
 
 # Waits (up to $2 s) until the game is over: the scroll of the name entry shows, or the
@@ -159,13 +148,7 @@ step "RED threw $kicks1 flying kicks ($landed1 landed), $points1 points"
 step "game 2: RED held still while WHITE lands the flying kick five times"
 choose_from_menu Config "CPU KomaMode"
 new_bout
-sleep 2  # the salutes
-screenshot start
-read -r wl _ _ _ <<<"$(box_of start "$WHITE_GI")"
-read -r rl _ _ rb <<<"$(box_of start "$RED_GI")"
-# Both stand 302 px apart (drawing positions) when a bout begins.
-offset=$((302 - (rl - wl)))
-red_standing_bottom=$rb
+still_red_measure start
 lessons=0
 cued=0
 for _ in $(seq 120); do
@@ -173,37 +156,13 @@ for _ in $(seq 120); do
   screenshot teach
   dots_now=$(dots teach "$WHITE_BOARD")
   if [ "$dots_now" -gt "$lessons" ]; then lessons=$dots_now; continue; fi
-  read -r wl _ _ _ <<<"$(box_of teach "$WHITE_GI")" || { sleep 0.3; continue; }
-  read -r rl _ _ rb <<<"$(box_of teach "$RED_GI")" || { sleep 0.3; continue; }
-  if [ "$rb" -ne "$red_standing_bottom" ]; then sleep 0.3; continue; fi  # RED is down
-  gap=$((rl - wl + offset))
-  if [ "$gap" -ge 78 ] && [ "$gap" -le 90 ]; then
-    focus_game
-    xdotool keydown Up keydown w
-    sleep 0.12
-    xdotool keyup w keyup Up
-    if [ "$cued" -eq 0 ]; then
-      # The cue rises beside RED when the first kick lands: shots in quick turn.
-      for n in 1 2 3 4 5 6 7 8; do screenshot "cue_$n"; done
-      cued=1
-    fi
-    sleep 1.5
-    continue
+  still_red_attack teach 78:90:Up+w || continue
+  if [ "$cued" -eq 0 ]; then
+    # The cue rises beside RED when the first kick lands: shots in quick turn.
+    for n in 1 2 3 4 5 6 7 8; do screenshot "cue_$n"; done
+    cued=1
   fi
-  # Closer by walks (40 px) and hops (32 px) that end within the range; when none do,
-  # a back leap, and again.
-  key=d
-  for walks in 0 1 2 3 4 5 6 7; do
-    for hops in 0 1 2 3 4; do
-      end=$((gap - walks * 40 - hops * 32))
-      if [ "$end" -ge 78 ] && [ "$end" -le 90 ]; then
-        if [ "$walks" -gt 0 ]; then key=Right; else key=Up; fi
-        break 2
-      fi
-    done
-  done
-  press "$key" 0.12
-  sleep 0.6
+  sleep 1.5
 done
 [ "$lessons" -ge 5 ] || fail "WHITE landed $lessons flying kicks, not 5"
 step "WHITE landed $lessons flying kicks; RED is let loose"

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # A whole game as a player plays it, with real keys and the real mouse: the intro and
-# title (SPACE skips it), the demo, the stage speed set to "On steroids" in the menu,
-# F1, a bout in which both sides score and WHITE wins (both belts rise), a lost bout,
-# the name typed in and the ranked table, F1 again, File and Quit, the credits and exit
-# code 0.  Then the files the game left: settings.dat, highscore.dat and what RED
-# learned from WHITE's landed punches, which is on disk from the lost game's end, while
-# the game still runs.  The screenshots stay as whole_game_*.png.
+# title (SPACE skips it), the demo, a bout in which both sides score and WHITE wins (both
+# belts rise), a lost bout at the stage speed "On steroids" set in the menu, the name
+# typed in and the ranked table, F1 again, File and Quit, the credits and exit code 0.
+# Then the files the game left: settings.dat, highscore.dat and what RED learned from
+# WHITE's landed punch, which is on disk from the lost game's end, while the game still
+# runs.  The screenshots stay as whole_game_*.png.
+# WHITE's points are scored on a RED held still by "CPU KomaMode", with WHITE steered by
+# the fighters' boxes at Speed "Normal": against a RED left to itself, any fixed play of
+# WHITE's wins or loses by the machine's speed.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
 trap cleanup_game EXIT
 
-WHITE_GI=205,205,205
-RED_GI=207,3,7
 YELLOW_BELT=227,223,62
 INK=0,0,0
 
@@ -59,8 +60,7 @@ wait_for_colour 30 "$(shot title)" 100 105 440 30 255,255,255 20
 press space
 step "demo"
 wait_for_colour 30 "$(shot demo)" 3 0 400 16 255,255,0 50
-# A 10 ms stage step: every move runs five times faster than at the usual 50 ms.
-choose_from_menu Speed "On steroids"
+choose_from_menu Config "CPU KomaMode"
 
 press F1
 step "bout"
@@ -68,34 +68,42 @@ wait_for_colour 20 "$(shot bout)" 570 0 70 16 189,0,189 10
 [ "$(count_colour "$(shot bout)" 3 0 400 16 255,255,0)" -eq 0 ] || fail "the demo prompt is still shown in the bout"
 [ -n "$(fighter_box "$(shot bout)" "$WHITE_GI")" ] || fail "no WHITE on the floor"
 [ -n "$(fighter_box "$(shot bout)" "$RED_GI")" ] || fail "no RED on the floor"
+still_red_measure "$(shot bout_start)"
 
-# WHITE keeps punching high (Q held: the punch repeats) while RED comes in.
-hold q
+# WHITE walks up and punches high from close range (the high punch lands on a RED
+# standing still from 28 to 40 px).
 step "WHITE scores"
-wait_for_dots "$(shot white_scores)" 60 "$WHITE_BOARD" 1
-# WHITE stands still until RED lands a point of its own, watched for closely: RED
-# scores fast, and a bout left to it for a second more is lost.
-release q
+start=$SECONDS
+while screenshot "$(shot white_scores)" && [ "$(dots "$(shot white_scores)" "$WHITE_BOARD")" -eq 0 ]; do
+  [ $((SECONDS - start)) -lt 90 ] || fail "WHITE landed no high punch on a RED held still within 90s"
+  still_red_attack "$(shot white_scores)" 28:40:q && sleep 1
+done
+
+# RED let loose while WHITE stands, until it lands a point of its own, watched for
+# closely; then held again.
 step "RED scores"
+choose_from_menu Config "CPU KomaMode"
 "$KAZERU_TEST_TOOLS/watch_colour" "$WINDOW_ID" "$RED_BOARD" 15 60 10 255,204,48 1 60000 "$WORK_DIR/red_scores.ppm" ||
   fail "RED scored no point within 60s"
-# The straight punch held: RED, coming in again, walks into it before its own attacks
-# reach WHITE.
-hold a
+choose_from_menu Config "CPU KomaMode"
 convert "$WORK_DIR/red_scores.ppm" "$OUT_DIR/$(shot red_scores).png"
 [ "$(dots "$(shot red_scores)" "$RED_BOARD")" -ge 1 ] || fail "RED's point is not on its board"
 white=$(dots "$(shot red_scores)" "$WHITE_BOARD")
 [ "$white" -ge 1 ] && [ "$white" -lt 6 ] || fail "WHITE's point is gone from its board ($white dots)"
 
-# WHITE lands six points: both belts turn yellow for the next bout.
+# WHITE punches on until it has six points: both belts turn yellow for the next bout.
 step "WHITE wins the bout"
 start=$SECONDS
 while screenshot "$(shot bout_won)" && ! both_yellow "$(shot bout_won)"; do
   scroll_shown "$(shot bout_won)" && fail "RED won the first bout: the game ended before WHITE won one"
-  [ $((SECONDS - start)) -lt 90 ] || fail "WHITE did not win the bout within 90s"
-  sleep 0.5
+  [ $((SECONDS - start)) -lt 150 ] || fail "WHITE did not win the bout within 150s"
+  still_red_attack "$(shot bout_won)" 28:40:q 40:55:x 60:66:z 78:90:Up+w && sleep 1
 done
-release a
+
+# RED let loose, at a 10 ms stage step: every move runs five times faster than at the
+# usual 50 ms.
+choose_from_menu Config "CPU KomaMode"
+choose_from_menu Speed "On steroids"
 
 # WHITE stands and takes RED's attacks until RED has six points: the game is lost,
 # and any score beats the empty table's, so the name entry opens.

@@ -255,6 +255,102 @@ colour_on_fighter() {
   count_colour "$1" "$x" "$y" $((w + 20)) $((h + 20)) "$3"
 }
 
+# The gi colours of the fighters.
+WHITE_GI=205,205,205
+RED_GI=207,3,7
+
+# Steering WHITE to a RED held still by "CPU KomaMode", from the gi boxes of screenshots.
+# still_red_measure SHOT, early in a bout with RED held still: waits until both fighters
+# stand at their bout-start places (302 px apart as drawing positions) with the salutes
+# over, their boxes unchanged for 1.5 s, which is longer than any pose of the salute
+# lasts; then sets what turns the gap of the boxes' left edges into the gap of the
+# drawing positions, and the height of RED standing.  The last shot stays as SHOT.
+still_red_measure() {
+  local shot=$1 boxes last="" since start=$SECONDS wbox rbox wl h rl
+  while :; do
+    screenshot "$shot"
+    boxes="$(fighter_box "$shot" "$WHITE_GI") / $(fighter_box "$shot" "$RED_GI")"
+    if [ "$boxes" != "$last" ]; then
+      last=$boxes
+      since=$(date +%s%N)
+    elif [ $(($(date +%s%N) - since)) -ge 1500000000 ]; then
+      break
+    fi
+    [ $((SECONDS - start)) -lt 30 ] || fail "the fighters did not stand still within 30s: $boxes"
+    sleep 0.2
+  done
+  wbox=$(fighter_box "$shot" "$WHITE_GI")
+  rbox=$(fighter_box "$shot" "$RED_GI")
+  [ -n "$wbox" ] && [ -n "$rbox" ] || fail "no fighters in $shot"
+  read -r _ _ wl _ <<<"$wbox"
+  read -r _ h rl _ <<<"$rbox"
+  STILL_RED_OFFSET=$((302 - (rl - wl)))
+  STILL_RED_HEIGHT=$h
+}
+
+# still_red_attack SHOT ATTACK...: one step of WHITE's towards one of the ATTACKs, each
+# LO:HI:KEYS, landed from LO to HI px by its KEYS pressed together (joined by +): for
+# example 28:40:q for the high punch, 40:55:x for the front kick, 60:66:z for the foot
+# sweep, 78:90:Up+w for the flying kick.  From within a range, throws its attack and
+# returns 0; otherwise walks (40 px a walk) or hops (32 px) so that the last ends within
+# one, back-leaps (160 px) when none would, and returns 1.  It waits while RED is down,
+# and back-leaps when RED stays in another pose for 3 s (as when WHITE landed too close)
+# or when the last throw, from the same places, missed.  With WHITE at the stage's left
+# end, where a back leap cannot take it, it walks on instead.
+STILL_RED_THROWN=""
+STILL_RED_WAITS=0
+still_red_attack() {
+  local shot=$1 wbox rbox wl rl h gap key="" walks hops end attack lo hi keys k
+  shift
+  wbox=$(fighter_box "$shot" "$WHITE_GI")
+  rbox=$(fighter_box "$shot" "$RED_GI")
+  [ -n "$wbox" ] && [ -n "$rbox" ] || { sleep 0.3; return 1; }
+  read -r _ _ wl _ <<<"$wbox"
+  read -r _ h rl _ <<<"$rbox"
+  gap=$((rl - wl + STILL_RED_OFFSET))
+  [ -z "${STILL_RED_TRACE:-}" ] || echo "still_red_attack: WHITE at $wl, gap $gap, RED ${h} px high" >&2
+  if [ "$h" -lt $((STILL_RED_HEIGHT - 4)) ]; then
+    STILL_RED_WAITS=$((STILL_RED_WAITS + 1))
+    if [ "$STILL_RED_WAITS" -lt 10 ]; then sleep 0.3; return 1; fi
+    key=d
+  elif [ "$STILL_RED_THROWN" != "$wl $rl" ]; then
+    for attack in "$@"; do
+      IFS=: read -r lo hi keys <<<"$attack"
+      if [ "$gap" -ge "$lo" ] && [ "$gap" -le "$hi" ]; then
+        focus_game
+        for k in ${keys//+/ }; do xdotool keydown "$k"; done
+        sleep 0.12
+        for k in ${keys//+/ }; do xdotool keyup "$k"; done
+        STILL_RED_THROWN="$wl $rl"
+        STILL_RED_WAITS=0
+        return 0
+      fi
+    done
+  fi
+  if [ -z "$key" ]; then
+    for walks in 0 1 2 3 4 5 6 7; do
+      for hops in 0 1 2 3 4; do
+        [ $((walks + hops)) -gt 0 ] || continue
+        end=$((gap - walks * 40 - hops * 32))
+        for attack in "$@"; do
+          IFS=: read -r lo hi _ <<<"$attack"
+          if [ "$end" -ge "$lo" ] && [ "$end" -le "$hi" ]; then
+            if [ "$walks" -gt 0 ]; then key=Right; else key=Up; fi
+            break 3
+          fi
+        done
+      done
+    done
+  fi
+  # The stage's left end is about 40 px in from the window's: no room to leap back.
+  [ -n "$key" ] || { [ "$wl" -gt 60 ] && key=d; } || key=Right
+  STILL_RED_WAITS=0
+  STILL_RED_THROWN=""
+  press "$key" 0.12
+  sleep 0.6
+  return 1
+}
+
 # Whether a screenshot shows the high-score scroll over the stage: the name entry and
 # the ranked table.
 scroll_shown() { [ "$(count_colour "$1" 150 30 340 300 238,222,182)" -gt 30000 ]; }
