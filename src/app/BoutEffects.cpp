@@ -97,7 +97,7 @@ void BoutEffects::fall(const BoutEvent& e) {
 // said beside it.
 bool BoutEffects::learn(const BoutEvent& e) {
     const LandedAttack& a = e.attack;
-    AttackKnowledge& knowledge = *pieces.red.knowledge;
+    AttackKnowledge& knowledge = pieces.redKnowledge;
     const bool knew = knowledge.knowsAttack(a.infront, a.distance, a.attackerMove);
     knowledge.learn(a.infront, a.distance, a.defenderCursor, a.defenderMove, a.attackerMove);
     return !knew;

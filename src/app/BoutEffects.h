@@ -9,7 +9,8 @@
 #include "combat/BoutEvent.h"
 
 class BloodEffect;
-class CpuOpponent;
+class AttackKnowledge;
+class Fighter;
 class ScorePopupList;
 class Sensei;
 
@@ -19,7 +20,8 @@ public:
         Sensei& sensei;
         ScorePopupList& popups;
         BloodEffect& blood;
-        CpuOpponent& red;                                  // learns WHITE's attacks
+        AttackKnowledge& redKnowledge;                     // learns WHITE's attacks
+        const Fighter& red;                                // beside whom the cue is said
         std::function<bool()> goreOn;                      // the "Bloody Gore" option
         std::function<void(const std::string&)> playSound;  // by the sound's label
     };

@@ -51,9 +51,7 @@ const AnimFrame* showingFrame(const Anim& anim) {
 // The move's picture shrunk to fit the box at (x, y), standing on its bottom, facing
 // right as WHITE starts.
 void drawPicture(BITMAP* target, const Fighter& white, std::int32_t move, int x, int y) {
-    const auto& anim = white.moveAnims[static_cast<std::size_t>(move)];
-    if (!anim) return;
-    const AnimFrame* frame = showingFrame(*anim);
+    const AnimFrame* frame = showingFrame(white.moveAnim(move));
     if (!frame || !frame->bitmap) return;
     BITMAP* const pic = frame->bitmap.get();
     const int longest = std::max(pic->w, pic->h);

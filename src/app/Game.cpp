@@ -93,7 +93,7 @@ void Game::saveProgress() {
     saveMenuOptions();
     settings_->write();
     if (current == NameEntry) highScores_->finishEntry();
-    if (match_->redFighter().knowledge) match_->redFighter().knowledge->save();
+    match_->cpuOpponent().knowledge().save();
 }
 
 void Game::update() {
@@ -192,7 +192,7 @@ void Game::judge(const Verdict& verdict) {
     if (verdict.whiteWonBout) nextBoutDue = true;
     if (verdict.redWonBout) {
         nextBoutDue = false;
-        match_->redFighter().knowledge->store();
+        match_->cpuOpponent().knowledge().store();
         gameOverLeft = kGameOverSteps;
     }
 }

@@ -147,7 +147,7 @@ void Game::drawKnowledgeFrame() {
         stage_->drawLayers();
         stage_->drawSensei();
     }
-    knowledgePage->draw(backBuffer, fixedsys(), *match_->redFighter().knowledge);
+    knowledgePage->draw(backBuffer, fixedsys(), match_->cpuOpponent().knowledge());
     drawMenuAndPointer();
 }
 

@@ -69,7 +69,7 @@ void Game::runMenuCommand(const MenuItem& item) {
         music_->setMuted(item.ticked);
         break;
     case CpuComaMode:
-        match_->redFighter().comaMode = item.ticked;
+        match_->cpuOpponent().setComaMode(item.ticked);
         break;
     case Slow:
         periodMs = 500;

@@ -39,16 +39,20 @@ Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sens
     redBoard_ = std::make_unique<Scoreboard>(font, backBuffer, 200, 0, "RED", makecol(230, 0, 0), loader);
     hitBoxes = std::make_unique<BoxData>(loader);
     white = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{205, 205, 205}, Tint{140, 140, 140}, loader);
-    // RED takes WHITE as its opponent and loads what it knows.
-    red = std::make_unique<CpuOpponent>(white.get(), hitBoxes.get(), backBuffer, Tint{207, 3, 7}, Tint{103, 3, 7},
-                                        loader);
-    red->comaMode = settings.cpuComaMode != 0;
+    red = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{207, 3, 7}, Tint{103, 3, 7}, loader);
+    // RED waits on the right facing left, its hold meter under its board.
+    red->take({.facing = 0});
+    red->setX(red->stageWidth() - red->pictureWidth() - 120);
+    red->placeHoldMeter(200);
+    // The computer commands RED's fighter against WHITE with what it knows.
+    cpu = std::make_unique<CpuOpponent>(*red, *white, loader);
+    cpu->setComaMode(settings.cpuComaMode != 0);
     stars = Anim::looping(loader, "gfx\\knockoutstars\\%i.bmp", 10);
 
     referee_ = std::make_unique<Referee>(*white, *red, score_);
     // What the referee's judgements set off on the rest of the stage.
     effects = std::make_unique<BoutEffects>(BoutEffects::Pieces{
-        sensei, *popups_, *blood_, *red, [this] { return goreOn(); }, std::move(playSound)});
+        sensei, *popups_, *blood_, cpu->knowledge(), *red, [this] { return goreOn(); }, std::move(playSound)});
 }
 
 bool Match::goreOn() const { return settings.bloodyGore != 0; }
@@ -84,13 +88,12 @@ void Match::startStep(std::uint32_t now) {
 void Match::resumeClocks(std::uint32_t ticks) {
     clockBase += ticks;
     popups_->resumeClocks(ticks);
-    // 0 means RED has not decided yet; it stays so.
-    if (red->lastDecisionTime != 0) red->lastDecisionTime += ticks;
+    cpu->resumeClock(ticks);
 }
 
 Verdict Match::boutAnimationStep() {
-    white->stepsSinceHit += 1;
-    red->stepsSinceHit += 1;
+    white->countStepSinceHit();
+    red->countStepSinceHit();
     const std::vector<BoutEvent> events = referee_->judge();
     effects->apply(events);
     stars->nextFrame();
@@ -111,12 +114,13 @@ std::vector<BoutEvent> Match::landings() {
     std::vector<BoutEvent> events;
     const std::pair<Side, const Fighter*> fighters[] = {{Side::White, white.get()}, {Side::Red, red.get()}};
     for (const auto& [side, f] : fighters) {
-        const bool falling = f->move == MoveKnockedBack || f->move == MoveKnockedForward || f->move == MoveCollapse;
-        const bool onFloor = falling && f->sequence && !f->sequence->hasNextFrame();
+        const bool falling =
+            f->move() == MoveKnockedBack || f->move() == MoveKnockedForward || f->move() == MoveCollapse;
+        const bool onFloor = falling && f->onLastPicture();
         bool& was = lying[side == Side::White ? 0 : 1];
         if (onFloor && !was) {
             BoutEvent floor{BoutEvent::Floor, side};
-            floor.move = f->move;
+            floor.move = f->move();
             events.push_back(floor);
         }
         was = onFloor;
@@ -126,13 +130,13 @@ std::vector<BoutEvent> Match::landings() {
 
 void Match::boutLogicStep(std::uint32_t now) {
     if (goreOn()) blood_->update();
-    red->think(now);
+    cpu->think(now);
     popups_->update();
 }
 
 FighterCommand Match::commandFromPlayerKeys(const platform::InputRecord& input) {
-    const bool free = white->move == MoveStand && !white->isHit();
-    return commandFromKeys(combo.filter(input, free), white->facing);
+    const bool free = white->move() == MoveStand && !white->isHit();
+    return commandFromKeys(combo.filter(input, free), white->facing());
 }
 
 void Match::commandWhite(const FighterCommand& command) { takePlayerCommand(*white, command); }
@@ -141,7 +145,7 @@ void Match::demoAnimationStep() { red->step(); }
 
 // In the demo RED plays the demo list, one move each time it stands.
 void Match::nextDemoMove() {
-    if (red->move != MoveStand) return;
+    if (red->move() != MoveStand) return;
     red->take(kDemoScript[demoPosition]);
     demoPosition += 1;
     if (demoPosition > kDemoLength - 1) demoPosition = 0;
@@ -171,8 +175,9 @@ void Match::drawBout(DirtyTiles& tiles) {
 // into it, and the hold meter.
 void Match::drawFighter(DirtyTiles& tiles, const Fighter& f, int id) {
     DirtyTiles::Look look;
-    look.add(f.target).add(f.frame).add(f.frame ? f.frame->bitmap.get() : nullptr).add(f.drawX()).add(f.drawY());
-    look.add(f.facing).add(f.paintedBeltColour).add(f.holdCounter).add(f.meterX).add(f.meterY);
+    const AnimFrame* const frame = f.shownFrame();
+    look.add(f.target()).add(frame).add(frame ? frame->bitmap.get() : nullptr).add(f.drawX()).add(f.drawY());
+    look.add(f.facing()).add(f.paintedBeltColour()).add(f.holdCounter()).add(f.meterX()).add(f.meterY());
     const DirtyTiles::Item item(tiles, id, look.bytes);
     f.draw();
 }
@@ -187,7 +192,7 @@ void Match::drawBoard(DirtyTiles& tiles, const Scoreboard& board, const Standing
 }
 
 void Match::drawDiagnostics(FONT* menuFont) const {
-    const int cursor = white->sequence ? static_cast<int>(white->sequence->index) : 0;
+    const int cursor = static_cast<int>(white->pictureCursor());
     const int distance = std::abs(white->centreX() - red->centreX());
     textprintf_ex(backBuffer, menuFont, 400, 2, makecol(0, 0, 0), -1, "FI: %d Distance: %d", cursor, distance);
 }
@@ -198,7 +203,7 @@ void Match::drawFighters(DirtyTiles& tiles) {
     drawFighter(tiles, *white, kWhiteItem);
     const Fighter* const fighters[] = {white.get(), red.get()};
     for (const Fighter* f : fighters) {
-        if (f->holdCounter > 0) drawKnockoutStars(f->drawX() + f->starOffsetX, 325 + f->starOffsetY);
+        if (f->holdCounter() > 0) drawKnockoutStars(f->drawX() + f->starOffsetX(), 325 + f->starOffsetY());
     }
 }
 

@@ -79,15 +79,18 @@ public:
     // On the open menu bar, in a bout: WHITE's picture cursor and the fighters' distance.
     void drawDiagnostics(FONT* font) const;
 
-    bool whiteSaluting() const { return white->saluting; }
+    bool whiteSaluting() const { return white->isSaluting(); }
     const BoutScore& score() const { return score_; }
     BoutScore& score() { return score_; }
     std::int32_t elapsedSeconds() const { return seconds; }
 
     Fighter& whiteFighter() { return *white; }
-    CpuOpponent& redFighter() { return *red; }
+    Fighter& redFighter() { return *red; }
+    // RED, the computer, which commands redFighter.
+    CpuOpponent& cpuOpponent() { return *cpu; }
     const Fighter& whiteFighter() const { return *white; }
-    const CpuOpponent& redFighter() const { return *red; }
+    const Fighter& redFighter() const { return *red; }
+    const CpuOpponent& cpuOpponent() const { return *cpu; }
     const Scoreboard& whiteBoardView() const { return *whiteBoard_; }
     const Scoreboard& redBoardView() const { return *redBoard_; }
     BloodEffect& blood() { return *blood_; }
@@ -113,7 +116,8 @@ private:
     std::unique_ptr<Scoreboard> redBoard_;
     std::unique_ptr<BoxData> hitBoxes;  // shared by both fighters' pictures
     std::unique_ptr<Fighter> white;
-    std::unique_ptr<CpuOpponent> red;
+    std::unique_ptr<Fighter> red;
+    std::unique_ptr<CpuOpponent> cpu;
     std::unique_ptr<Anim> stars;
     BoutScore score_;
     std::unique_ptr<Referee> referee_;

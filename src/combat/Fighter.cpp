@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "resources/AssetLoader.h"
 #include "scene/BoxData.h"
 
 namespace {
@@ -78,6 +79,13 @@ std::string pictureName(std::int32_t number) {
     return buffer;
 }
 
+FighterPictures picturesFromArchive(AssetLoader* loader) {
+    return [loader](std::int32_t number) -> SharedBitmap {
+        if (!loader) return {};
+        return loader->loadBitmap(pictureName(number));
+    };
+}
+
 }  // namespace
 
 int beltColourOf(std::int32_t level) {
@@ -103,32 +111,31 @@ std::vector<std::int32_t> Fighter::loadedPictures(std::int32_t m) {
     return pictures;
 }
 
-bool Fighter::moveLoops(std::int32_t m) {
-    return m >= 0 && m < kMoveCount && kMoveTable[m].loop;
-}
+Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader)
+    : Fighter(boxes_, target, tintA, tintB, picturesFromArchive(loader)) {}
 
-Fighter::Fighter(const BoxData* boxes_, BITMAP* target_, Tint tintA, Tint tintB, AssetLoader* loader_)
-    : loader(loader_), target(target_), boxes(boxes_) {
-    paintedBeltColour = makecol(0, 255, 0);
+Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures)
+    : target_(target), boxes(boxes_) {
+    paintedBeltColour_ = makecol(0, 255, 0);
     beltColour = makecol(240, 240, 240);
-    // Each picture is loaded once; the moves that show it again share it.  Painting a
+    // Each picture is had once; the moves that show it again share it.  Painting a
     // shared picture again changes nothing: its colours are painted already.
-    std::map<std::int32_t, const AnimFrame*> loaded;
+    std::map<std::int32_t, SharedBitmap> loaded;
     for (std::int32_t m = 0; m < kMoveCount; ++m) {
-        moveAnims[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, loader);
+        moveAnims[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, nullptr);
         Anim& anim = *moveAnims[m];
         for (const std::int32_t number : loadedPictures(m)) {
-            const auto first = loaded.find(number);
-            if (first != loaded.end()) anim.shareFrame(*first->second, number);
-            else if (anim.loadFrame(pictureName(number), number)) loaded[number] = anim.frames.back().get();
+            SharedBitmap& picture = loaded[number];
+            if (!picture) picture = pictures(number);
+            if (picture) anim.addFrame(picture, number);
         }
         tintSequence(anim, tintA, tintB);
     }
     setMove(MoveStand);
     step();
-    x = 120;
-    y = kStandingY;
-    paintedBeltColour = makecol(240, 240, 240);
+    x_ = 120;
+    y_ = kStandingY;
+    paintedBeltColour_ = makecol(240, 240, 240);
 }
 
 Fighter::~Fighter() = default;
@@ -140,7 +147,7 @@ void Fighter::tintSequence(Anim& anim, Tint tintA, Tint tintB) {
         BITMAP* picture = anim.frameAt(i)->bitmap.get();
         replaceInBitmap(picture, kGiLight, giLight);
         replaceInBitmap(picture, kGiShadow, giShadow);
-        replaceInBitmap(picture, paintedBeltColour, beltColour);
+        replaceInBitmap(picture, paintedBeltColour_, beltColour);
         anim.frameAt(i)->forgetSprites();
     }
 }
@@ -155,16 +162,16 @@ void Fighter::replaceColour(int from, int to) {
 }
 
 void Fighter::setBeltColour(int colour) {
-    if (colour == paintedBeltColour) return;
+    if (colour == paintedBeltColour_) return;
     beltColour = colour;
-    replaceColour(paintedBeltColour, colour);
-    paintedBeltColour = colour;
+    replaceColour(paintedBeltColour_, colour);
+    paintedBeltColour_ = colour;
 }
 
 void Fighter::setBelt(std::int32_t level) {
     if (level > 5) level = 5;
     if (level < 0) level = 0;
-    belt = level;
+    belt_ = level;
     // Level 5 is beyond black and keeps it.
     if (level < 5) setBeltColour(beltColourOf(level));
 }
@@ -174,45 +181,58 @@ void Fighter::setMove(std::int32_t m) {
     if (m < 0 || m >= kMoveCount) return;
     // An offset left by the last move becomes part of the position.
     if (drawOffsetX != 0) {
-        x += drawOffsetX;
+        x_ += drawOffsetX;
         drawOffsetY = 0;
     }
     drawOffsetX = 0;
-    move = m;
+    move_ = m;
     sequence = moveAnims[m].get();
     sequence->index = 0;
-    moveStartDrawX = drawX();
-    ++movesBegun;
+    moveStartDrawX_ = drawX();
+    ++movesBegun_;
 }
 
 void Fighter::take(const FighterCommand& command) {
-    if (command.facing != FighterCommand::kKeep) facing = command.facing;
+    if (command.facing != FighterCommand::kKeep) facing_ = command.facing;
     if (command.move != FighterCommand::kKeep) setMove(command.move);
     if (command.beltColour != FighterCommand::kKeep) setBeltColour(beltColourOf(command.beltColour));
 }
 
+void Fighter::holdDown() {
+    holdCounter_ = 100;
+    stepsSinceHit_ = 1;
+}
+
 void Fighter::startSalute() {
-    y = kStandingY;
+    y_ = kStandingY;
     setMove(MoveSalute);
     saluting = true;
     saluteStep = 0;
 }
 
-void Fighter::reset(std::int32_t facing_, std::int32_t x_, bool newGame) {
+void Fighter::reset(std::int32_t newFacing, std::int32_t newX, bool newGame) {
     hit = false;
-    holdCounter = 0;
+    holdCounter_ = 0;
     drawOffsetY = 0;
     drawOffsetX = 0;
     if (newGame) {
-        belt = 0;
+        belt_ = 0;
         setBeltColour(makecol(240, 240, 240));
     }
-    facing = facing_;
-    move = MoveStand;
+    facing_ = newFacing;
+    move_ = MoveStand;
     startSalute();
-    x = x_;
-    y = kStandingY;
-    stepsSinceHit = 1;
+    x_ = newX;
+    y_ = kStandingY;
+    stepsSinceHit_ = 1;
+}
+
+void Fighter::standAt(std::int32_t newFacing, std::int32_t newX) {
+    reset(newFacing, newX, false);
+    saluting = false;
+    setMove(MoveStand);
+    step();
+    x_ = newX;
 }
 
 std::int32_t Fighter::pictureWidth() const {
@@ -224,8 +244,8 @@ std::int32_t Fighter::pictureHeight() const {
 }
 
 std::int32_t Fighter::centreX() const {
-    if (!frame || !frame->bitmap) return x;
-    return x + frame->bitmap->w / 2;
+    if (!frame || !frame->bitmap) return x_;
+    return x_ + frame->bitmap->w / 2;
 }
 
 // Shows the salute's poses by count: 63 for 9 steps, 64 for 20, 63 again for 10.
@@ -235,7 +255,7 @@ bool Fighter::stepSalute() {
     if (saluteStep >= 40) {
         saluting = false;
         sequence = moveAnims[MoveStand].get();
-        move = MoveStand;
+        move_ = MoveStand;
         return false;
     }
     const std::uint32_t pose = (saluteStep >= 10 && saluteStep < 30) ? 1 : 0;
@@ -252,8 +272,8 @@ bool Fighter::stepSalute() {
 void Fighter::step() {
     if (saluting && stepSalute()) return;
 
-    if (holdCounter > 0) {
-        holdCounter -= 2;
+    if (holdCounter_ > 0) {
+        holdCounter_ -= 2;
         // Held down: the last picture of the fall stays until the hold runs out.
         if (!sequence->hasNextFrame()) return;
     }
@@ -263,11 +283,11 @@ void Fighter::step() {
         // The move is over.  A fall ends in its get-up; the switch keeps the draw
         // offset and the new sequence's cursor as they are.
         if (hit) {
-            move = (move == MoveCollapse || move == MoveKnockedBack) ? MoveGetUpA : MoveGetUpB;
+            move_ = (move_ == MoveCollapse || move_ == MoveKnockedBack) ? MoveGetUpA : MoveGetUpB;
         } else {
-            move = MoveStand;
+            move_ = MoveStand;
         }
-        sequence = moveAnims[move].get();
+        sequence = moveAnims[move_].get();
         frame = sequence->nextFrame();
         hit = false;
     }
@@ -285,9 +305,9 @@ std::int32_t Fighter::widerThanFirst() const {
 void Fighter::placeStars(const LyingHead& head) {
     const std::int32_t w = pictureWidth();
     const std::int32_t storedColumn = head.fromRight ? w - 1 - head.column : head.column;
-    const std::int32_t drawnColumn = facing == 1 ? w - 1 - storedColumn : storedColumn;
-    starOffsetX = drawnColumn - kStarsWidth / 2;
-    starOffsetY = head.starsY;
+    const std::int32_t drawnColumn = facing_ == 1 ? w - 1 - storedColumn : storedColumn;
+    starOffsetX_ = drawnColumn - kStarsWidth / 2;
+    starOffsetY_ = head.starsY;
 }
 
 std::int32_t Fighter::shownPosition() const {
@@ -297,76 +317,76 @@ std::int32_t Fighter::shownPosition() const {
 void Fighter::applyMovementRule() {
     const std::int32_t k = shownPosition();
     const std::int32_t h = pictureHeight();
-    switch (move) {
+    switch (move_) {
     case MoveRoundhouseKick:
-        if (facing == 0) {
-            x -= 4;
+        if (facing_ == 0) {
+            x_ -= 4;
             drawOffsetX = (k == 2) ? -widerThanFirst() : 0;
         } else {
-            x += 4;
+            x_ += 4;
         }
         break;
     case MoveWalk:
-        y = kStandingY;
-        x += 8 * forward();
+        y_ = kStandingY;
+        x_ += 8 * forward();
         break;
     case MoveHop:
-        y = (k == 0) ? 280 : 276;
-        x += 8 * forward();
+        y_ = (k == 0) ? 280 : 276;
+        x_ += 8 * forward();
         break;
     case MoveSweepingKick:
-        if (facing == 0) {
-            x -= 4;
+        if (facing_ == 0) {
+            x_ -= 4;
             // The offset stays until the next move folds it into the position.
             if (k == 1) drawOffsetX = -widerThanFirst();
         } else {
-            x += 4;
+            x_ += 4;
         }
         break;
     case MoveFrontKick:
-        x += 4 * forward();
+        x_ += 4 * forward();
         break;
     case MoveFlyingKick:
-        y = (k == 0) ? 274 : 264;
-        x += 20 * forward();
+        y_ = (k == 0) ? 274 : 264;
+        x_ += 20 * forward();
         break;
     case MoveBackLeap:
-        y = (k == 5) ? 249 : kStandingY;
-        x -= 20 * forward();
+        y_ = (k == 5) ? 249 : kStandingY;
+        x_ -= 20 * forward();
         break;
     case MoveJumpingKick:
-        y = (k == 2) ? 254 : 264;
+        y_ = (k == 2) ? 254 : 264;
         break;
     case MoveTurningKick:
-        if (k == 0) facing = 1 - facing;
-        x += 8 * forward();
-        if (k == 3) x += 8 * forward();
+        if (k == 0) facing_ = 1 - facing_;
+        x_ += 8 * forward();
+        if (k == 3) x_ += 8 * forward();
         break;
     case MoveSalute:
         drawOffsetY = -4;
         break;
     case MoveKnockedBack:
         placeStars(kHeadOnTheBack);
-        x -= 16 * forward();
-        y = 386 - h;
+        x_ -= 16 * forward();
+        y_ = 386 - h;
         break;
     case MoveKnockedForward:
         placeStars(kHeadFaceDown);
-        x += 16 * forward();
-        y = 386 - h;
+        x_ += 16 * forward();
+        y_ = 386 - h;
         break;
     case MoveCollapse:
         placeStars(kHeadCrumpled);
-        y = 390 - h;
+        y_ = 390 - h;
         break;
     case MoveGetUpA:
-        y = 390 - h;
+        y_ = 390 - h;
         break;
     case MoveGetUpB:
-        y = 383 - h;
+        y_ = 383 - h;
         break;
     default:  // stand, the straight, low and high punches, the foot sweep and the spares
-        y = kStandingY;
+        y_ = kStandingY;
         break;
     }
     if (!saluting) drawOffsetY = 0;
@@ -375,20 +395,20 @@ void Fighter::applyMovementRule() {
 
 // The frame buffer has the screen's size; without one (tests) the screen is asked.
 std::int32_t Fighter::stageWidth() const {
-    return target ? target->w : SCREEN_W;
+    return target_ ? target_->w : SCREEN_W;
 }
 
 void Fighter::clampToStage() {
-    if (x < 0) x = 0;
-    if (x > stageWidth() - 100) x = stageWidth() - 100;
+    if (x_ < 0) x_ = 0;
+    if (x_ > stageWidth() - 100) x_ = stageWidth() - 100;
 }
 
 void Fighter::draw() const {
-    if (!target || !frame || !frame->bitmap) return;
-    frame->drawMasked(target, drawX(), drawY(), facing == 1);
-    if (holdCounter > 0) {
+    if (!target_ || !frame || !frame->bitmap) return;
+    frame->drawMasked(target_, drawX(), drawY(), facing_ == 1);
+    if (holdCounter_ > 0) {
         const int white = makecol(255, 255, 255);
-        rect(target, meterX, meterY, meterX + 102, meterY + 3, white);
-        rect(target, meterX + 1, meterY + 1, meterX + 101 - holdCounter, meterY + 2, white);
+        rect(target_, meterX_, meterY_, meterX_ + 102, meterY_ + 3, white);
+        rect(target_, meterX_ + 1, meterY_ + 1, meterX_ + 101 - holdCounter_, meterY_ + 2, white);
     }
 }

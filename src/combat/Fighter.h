@@ -8,12 +8,15 @@
 #include <allegro.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/FighterCommand.h"
+#include "resources/AllegroPtr.h"
 #include "scene/Anim.h"
 
 class AssetLoader;
@@ -53,20 +56,26 @@ enum FighterMove : std::int32_t {
     MoveSpare22 = 22,
 };
 
+// Where a fighter's pictures come from: the picture of a number as stored (facing
+// left, in the files' gi and belt colours), or null for one that cannot be had.  Each
+// number is asked once; the moves that show it again share it.
+using FighterPictures = std::function<SharedBitmap(std::int32_t number)>;
+
 class Fighter {
 public:
     static constexpr std::int32_t kMoveCount = 23;
     static constexpr std::int32_t kStandingY = 284;
 
+    // The pictures of the graphics archive open in loader (none without one).
     Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader);
-    virtual ~Fighter();
+    Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures);
+    ~Fighter();
     Fighter(const Fighter&) = delete;
     Fighter& operator=(const Fighter&) = delete;
 
     // The picture numbers a move loads, in order (its last one only marks the end
     // of a one-shot move).
     static std::vector<std::int32_t> loadedPictures(std::int32_t move);
-    static bool moveLoops(std::int32_t move);
 
     void step();
     // This logic step's command: its facing first, then its move, then the belt's
@@ -75,14 +84,55 @@ public:
     void setMove(std::int32_t m);
     void startSalute();
     void reset(std::int32_t facing, std::int32_t x, bool newGame);
+    // Out of any move, hold or salute: standing at x with the facing given, as the
+    // sparring of the built-in knowledge starts every try.
+    void standAt(std::int32_t facing, std::int32_t x);
     void setBeltColour(int colour);
     void setBelt(std::int32_t level);
-    bool isHit() const { return hit; }
     void setHit(bool on) { hit = on; }
-    std::int32_t drawX() const { return x + drawOffsetX; }
-    std::int32_t drawY() const { return y + drawOffsetY; }
+    void setX(std::int32_t newX) { x_ = newX; }
+    // Where the hold meter is drawn while the fighter is held down.
+    void placeHoldMeter(std::int32_t meterX) { meterX_ = meterX; }
+    // Scored on: held down for 100 (the meter full, 2 off every step), and the count
+    // of steps since the last hit starts again.
+    void holdDown();
+    // One more animation step without a hit.
+    void countStepSinceHit() { ++stepsSinceHit_; }
+
+    // What the hit test, the referee, RED and the drawing read.
+    std::int32_t x() const { return x_; }
+    std::int32_t y() const { return y_; }
+    std::int32_t facing() const { return facing_; }
+    std::int32_t move() const { return move_; }
+    bool isHit() const { return hit; }
+    bool isSaluting() const { return saluting; }
+    // Held down after a point while above 0.
+    std::int32_t holdCounter() const { return holdCounter_; }
+    std::int32_t stepsSinceHit() const { return stepsSinceHit_; }
+    std::int32_t belt() const { return belt_; }
+    int paintedBeltColour() const { return paintedBeltColour_; }
+    // The picture shown now, null before the first step or without pictures.
+    const AnimFrame* shownFrame() const { return frame; }
+    // The cursor in the move's pictures: the next one to show.
+    std::uint32_t pictureCursor() const { return sequence ? sequence->index : 0; }
+    // The move's last picture is shown (a fall that has reached the floor).
+    bool onLastPicture() const { return sequence && !sequence->hasNextFrame(); }
+    // The pictures of one move, as the fighter shows them.
+    const Anim& moveAnim(std::int32_t move) const { return *moveAnims[static_cast<std::size_t>(move)]; }
+    BITMAP* target() const { return target_; }
+    std::int32_t meterX() const { return meterX_; }
+    std::int32_t meterY() const { return meterY_; }
+    std::int32_t starOffsetX() const { return starOffsetX_; }
+    std::int32_t starOffsetY() const { return starOffsetY_; }
+    // Where the current move began: drawX then, and how many moves had begun by then
+    // (so that a move started again is told from the one before).  RED learns an
+    // attack at the distance it was thrown from, not where it arrived.
+    std::int32_t moveStartDrawX() const { return moveStartDrawX_; }
+    std::uint32_t movesBegun() const { return movesBegun_; }
+
+    std::int32_t drawX() const { return x_ + drawOffsetX; }
+    std::int32_t drawY() const { return y_ + drawOffsetY; }
     std::int32_t centreX() const;
-    void setX(std::int32_t newX) { x = newX; }
     // The stage's width: x is held to 0 .. stageWidth() - 100.
     std::int32_t stageWidth() const;
     // Width of the shown picture, 0 without one.
@@ -91,44 +141,6 @@ public:
     // The shown picture on target, mirrored when facing right, and the hold meter
     // while the fighter is held down.
     void draw() const;
-
-    // Repaints one colour of every picture of every move.
-    void replaceColour(int from, int to);
-    // Paints the gi tints and the belt colour into the pictures of one move, as
-    // loading does.
-    void tintSequence(Anim& anim, Tint tintA, Tint tintB);
-
-    AssetLoader* loader = nullptr;
-    int beltColour = 0;
-    int paintedBeltColour = 0;
-    BITMAP* target = nullptr;
-    // The pictures of every move, by move number.
-    std::array<std::unique_ptr<Anim>, kMoveCount> moveAnims;
-    const BoxData* boxes = nullptr;
-    bool hit = false;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t meterX = 10;
-    std::int32_t meterY = 26;
-    bool saluting = false;
-    std::int32_t saluteStep = 0;
-    std::int32_t belt = 0;
-    std::string name = "WHITE";
-    std::int32_t holdCounter = 0;
-    std::int32_t stepsSinceHit = 1;
-    std::int32_t starOffsetX = 0;
-    std::int32_t starOffsetY = 0;
-    std::int32_t drawOffsetY = 0;
-    std::int32_t drawOffsetX = 0;
-    AnimFrame* frame = nullptr;
-    Anim* sequence = nullptr;  // the one of moveAnims being shown
-    std::int32_t move = MoveStand;
-    std::int32_t facing = 1;
-    // Where the current move began: drawX then, and how many moves had begun by then
-    // (so that a move started again is told from the one before).  RED learns an
-    // attack at the distance it was thrown from, not where it arrived.
-    std::int32_t moveStartDrawX = 0;
-    std::uint32_t movesBegun = 0;
 
     // Where the head lies in the picture a fall ends on, which it holds while the
     // stars circle over it: its column counted from the picture's right or left edge
@@ -147,6 +159,10 @@ public:
     static constexpr LyingHead kHeadCrumpled{true, 20, 19};
 
 private:
+    // Repaints one colour of every picture of every move.
+    void replaceColour(int from, int to);
+    // Paints the gi tints and the belt colour into the pictures of one move.
+    void tintSequence(Anim& anim, Tint tintA, Tint tintB);
     bool stepSalute();
     void placeStars(const LyingHead& head);
     // How much wider the shown picture is than the move's first one: what a picture
@@ -155,9 +171,36 @@ private:
     void applyMovementRule();
     void clampToStage();
     // +1 when facing right, -1 when facing left.
-    std::int32_t forward() const { return facing == 1 ? 1 : -1; }
+    std::int32_t forward() const { return facing_ == 1 ? 1 : -1; }
     std::int32_t shownPosition() const;
     std::int32_t pictureHeight() const;
+
+    int beltColour = 0;
+    int paintedBeltColour_ = 0;
+    BITMAP* target_ = nullptr;
+    // The pictures of every move, by move number.
+    std::array<std::unique_ptr<Anim>, kMoveCount> moveAnims;
+    const BoxData* boxes = nullptr;
+    bool hit = false;
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
+    std::int32_t meterX_ = 10;
+    std::int32_t meterY_ = 26;
+    bool saluting = false;
+    std::int32_t saluteStep = 0;
+    std::int32_t belt_ = 0;
+    std::int32_t holdCounter_ = 0;
+    std::int32_t stepsSinceHit_ = 1;
+    std::int32_t starOffsetX_ = 0;
+    std::int32_t starOffsetY_ = 0;
+    std::int32_t drawOffsetY = 0;
+    std::int32_t drawOffsetX = 0;
+    AnimFrame* frame = nullptr;
+    Anim* sequence = nullptr;  // the one of moveAnims being shown
+    std::int32_t move_ = MoveStand;
+    std::int32_t facing_ = 1;
+    std::int32_t moveStartDrawX_ = 0;
+    std::uint32_t movesBegun_ = 0;
 };
 
 // The belt colours by level: white, yellow, green, brown, black.

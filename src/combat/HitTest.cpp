@@ -43,8 +43,8 @@ namespace {
 // strike (the rest is transparent).  Keeping to it also bounds the work and the
 // arithmetic of the test whatever numbers the box data holds.
 HitBox boxOnPicture(const Fighter& attacker) {
-    HitBox b = attacker.frame->rect;
-    const BITMAP* picture = attacker.frame->bitmap.get();
+    HitBox b = attacker.shownFrame()->rect;
+    const BITMAP* picture = attacker.shownFrame()->bitmap.get();
     const std::int32_t w = picture ? picture->w : 0;
     const std::int32_t h = picture ? picture->h : 0;
     b.x1 = std::clamp(b.x1, 0, w);
@@ -59,7 +59,7 @@ HitBox boxOnPicture(const Fighter& attacker) {
 HitBox placedBox(const Fighter& attacker) {
     const HitBox b = boxOnPicture(attacker);
     HitBox placed;
-    placed.x1 = attacker.facing == 1 ? attacker.drawX() + attacker.pictureWidth() - b.x2
+    placed.x1 = attacker.facing() == 1 ? attacker.drawX() + attacker.pictureWidth() - b.x2
                                      : attacker.drawX() + b.x1;
     placed.x2 = placed.x1 + (b.x2 - b.x1);
     placed.y1 = attacker.drawY() + b.y1;
@@ -70,7 +70,7 @@ HitBox placedBox(const Fighter& attacker) {
 namespace {
 
 BITMAP* pictureOf(const Fighter& f) {
-    return f.frame ? f.frame->bitmap.get() : nullptr;
+    return f.shownFrame() ? f.shownFrame()->bitmap.get() : nullptr;
 }
 
 // A picture drawn as the stage shows it: mirrored when facing right, on the mask
@@ -106,19 +106,19 @@ bool attackLands(const Fighter& attacker, const Fighter& defender) {
     const BitmapPtr defenderImage(create_bitmap(defenderPicture->w, defenderPicture->h));
     if (!boxImage || !plainCopy || !defenderImage) return false;
 
-    drawFacing(defenderImage.get(), defenderPicture, defender.facing);
+    drawFacing(defenderImage.get(), defenderPicture, defender.facing());
     // The copy starts transparent too: a box reaching past the picture's edge adds
     // nothing there.
     clear_to_color(plainCopy.get(), bitmap_mask_color(plainCopy.get()));
     blit(attackerPicture, plainCopy.get(), b.x1, b.y1, 0, 0, w, h);
-    drawFacing(boxImage.get(), plainCopy.get(), attacker.facing);
+    drawFacing(boxImage.get(), plainCopy.get(), attacker.facing());
 
     return pixelOverlap(placed.x1, placed.y1, boxImage.get(), defender.drawX(), defender.drawY(),
                         defenderImage.get());
 }
 
 bool attackFromInFront(const Fighter& attacker, const Fighter& defender) {
-    return attackFromInFront(attacker.drawX(), defender.drawX(), defender.facing);
+    return attackFromInFront(attacker.drawX(), defender.drawX(), defender.facing());
 }
 
 bool attackFromInFront(std::int32_t attackerDrawX, std::int32_t defenderDrawX, std::int32_t defenderFacing) {
@@ -163,7 +163,7 @@ BodySpan bodySpan(const Fighter& f) {
         first = 0;
         last = picture->w - 1;
     }
-    if (f.facing == 1) return {f.drawX() + picture->w - 1 - last, f.drawX() + picture->w - 1 - first};
+    if (f.facing() == 1) return {f.drawX() + picture->w - 1 - last, f.drawX() + picture->w - 1 - first};
     return {f.drawX() + first, f.drawX() + last};
 }
 
@@ -178,9 +178,9 @@ void react(const Fighter& attacker, Fighter& defender) {
     const std::int32_t apart = std::abs(d.doubleCentre() - a.doubleCentre());
     if (apart < std::min(a.width(), d.width())) {
         defender.setMove(MoveKnockedForward);  // the bodies stand on each other
-    } else if (attacker.move == MoveSweepingKick || attacker.move == MoveFootSweep) {
+    } else if (attacker.move() == MoveSweepingKick || attacker.move() == MoveFootSweep) {
         defender.setMove(MoveCollapse);
-    } else if ((d.doubleCentre() > a.doubleCentre()) == (defender.facing == 1)) {
+    } else if ((d.doubleCentre() > a.doubleCentre()) == (defender.facing() == 1)) {
         defender.setMove(MoveKnockedForward);  // hit from behind
     } else {
         defender.setMove(MoveKnockedBack);

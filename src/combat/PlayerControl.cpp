@@ -57,6 +57,6 @@ FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t 
 }
 
 void takePlayerCommand(Fighter& white, const FighterCommand& command) {
-    if (white.move != MoveStand || white.isHit()) return;
+    if (white.move() != MoveStand || white.isHit()) return;
     white.take(command);
 }

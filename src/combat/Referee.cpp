@@ -14,7 +14,7 @@ const std::int32_t kFactor[14] = {1, 3, 2, 1, 1, 1, 9, 1, 2, 6, 1, 1, 9, 2};
 std::int32_t bonusOf(std::int32_t move) { return (move >= 0 && move < 14) ? kBonus[move] : 0; }
 std::int32_t factorOf(std::int32_t move) { return (move >= 0 && move < 14) ? kFactor[move] : 1; }
 
-bool showsBox(const Fighter& f) { return f.frame && f.frame->hasRect; }
+bool showsBox(const Fighter& f) { return f.shownFrame() && f.shownFrame()->hasRect; }
 
 }  // namespace
 
@@ -22,13 +22,13 @@ Referee::Referee(Fighter& white_, Fighter& red_, BoutScore& score_) : white(whit
 
 std::int32_t Referee::points(const Fighter& first, const Fighter& second) {
     // The longer the first went unhit, the less a point on it is worth.
-    std::int32_t value = first.stepsSinceHit > 0 ? 200000 / first.stepsSinceHit : 1;
+    std::int32_t value = first.stepsSinceHit() > 0 ? 200000 / first.stepsSinceHit() : 1;
     if (value < 1) value = 1;
-    if (first.frame) {
-        if (first.frame->hasRect) value += 10000;
-        value += bonusOf(first.move);
+    if (first.shownFrame()) {
+        if (first.shownFrame()->hasRect) value += 10000;
+        value += bonusOf(first.move());
     }
-    if (second.frame) value *= factorOf(second.move);
+    if (second.shownFrame()) value *= factorOf(second.move());
     return value;
 }
 
@@ -40,15 +40,15 @@ void Referee::noteMoveStarts() {
     for (const Fighter* f : {&white, &red}) {
         const Fighter& other = f == &white ? red : white;
         MoveStart& start = startOf(*f);
-        if (start.movesBegun == f->movesBegun) continue;
-        start.movesBegun = f->movesBegun;
-        start.gap = std::abs(f->moveStartDrawX - other.drawX());
+        if (start.movesBegun == f->movesBegun()) continue;
+        start.movesBegun = f->movesBegun();
+        start.gap = std::abs(f->moveStartDrawX() - other.drawX());
     }
 }
 
 bool Referee::testHit(Fighter& attacker, Fighter& defender, std::vector<BoutEvent>& events) {
     noteMoveStarts();
-    return landsAttack(attacker, {attacker.move, startOf(attacker).gap}, defender, events);
+    return landsAttack(attacker, {attacker.move(), startOf(attacker).gap}, defender, events);
 }
 
 bool Referee::landsAttack(Fighter& attacker, const Thrown& attack, Fighter& defender, std::vector<BoutEvent>& events) {
@@ -56,16 +56,16 @@ bool Referee::landsAttack(Fighter& attacker, const Thrown& attack, Fighter& defe
     if (&attacker == &white) {
         BoutEvent learned{BoutEvent::Learned, Side::Red};
         learned.attack = {attackFromInFront(attacker, defender), attack.gap,
-                          static_cast<std::int32_t>(defender.sequence->index), defender.move, attack.move};
+                          static_cast<std::int32_t>(defender.pictureCursor()), defender.move(), attack.move};
         events.push_back(learned);
     }
     // The blow strikes at the box's forward bottom corner, as placed before the fall.
     const HitBox placed = placedBox(attacker);
     react(attacker, defender);
     BoutEvent fall{BoutEvent::Fall, sideOf(defender)};
-    fall.x = attacker.facing == 1 ? placed.x2 : placed.x1;
+    fall.x = attacker.facing() == 1 ? placed.x2 : placed.x1;
     fall.y = placed.y2;
-    fall.move = defender.move;
+    fall.move = defender.move();
     events.push_back(fall);
     return true;
 }
@@ -75,8 +75,8 @@ std::vector<BoutEvent> Referee::judge() {
     noteMoveStarts();
     if (standing.boutDecided()) return events;
     if (white.isHit() || red.isHit()) return events;
-    if (white.holdCounter > 0 || red.holdCounter > 0) return events;
-    if (!white.frame || !red.frame) return events;
+    if (white.holdCounter() > 0 || red.holdCounter() > 0) return events;
+    if (!white.shownFrame() || !red.shownFrame()) return events;
 
     const bool w = showsBox(white);
     const bool r = showsBox(red);
@@ -110,7 +110,7 @@ void Referee::judgeSingle(Fighter& attacker, Fighter& defender, std::vector<Bout
 // attack.  A point is worth the scorer's own stretch without a hit, its box and its
 // move's bonus; each number rises from the fighter hit.
 void Referee::judgeExchange(std::vector<BoutEvent>& events) {
-    const Thrown whiteAttack{white.move, startOf(white).gap};
+    const Thrown whiteAttack{white.move(), startOf(white).gap};
     const bool landedOnWhite = testHit(red, white, events);
     const bool landedOnRed = landsAttack(white, whiteAttack, red, events);
     white.setHit(landedOnWhite);
@@ -129,8 +129,7 @@ void Referee::judgeExchange(std::vector<BoutEvent>& events) {
 
 void Referee::score(Fighter& hit, const Fighter& scorer, std::int32_t p, std::int32_t x, std::int32_t y,
                     std::vector<BoutEvent>& events) {
-    hit.holdCounter = 100;
-    hit.stepsSinceHit = 1;
+    hit.holdDown();
     standing.addPoint(sideOf(scorer), p);
     BoutEvent point{BoutEvent::Point, sideOf(scorer)};
     point.value = p;

@@ -315,5 +315,5 @@ std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_
 }
 
 std::int32_t AttackKnowledge::chooseMove(const Fighter& opponent, const Fighter& self) {
-    return chooseMove(opponent.drawX(), opponent.facing, self.drawX());
+    return chooseMove(opponent.drawX(), opponent.facing(), self.drawX());
 }

@@ -55,11 +55,6 @@ bool Anim::loadFrame(const std::string& fileName, std::int32_t id) {
     return true;
 }
 
-void Anim::shareFrame(const AnimFrame& from, std::int32_t id) {
-    index = 0;
-    addFrame(from.bitmap, id);
-}
-
 void Anim::addFrame(SharedBitmap picture, std::int32_t id) {
     auto frame = std::make_unique<AnimFrame>();
     frame->bitmap = std::move(picture);

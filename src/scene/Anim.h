@@ -40,8 +40,8 @@ public:
     static std::unique_ptr<Anim> looping(AssetLoader* loader, const char* pattern, int count);
 
     bool loadFrame(const std::string& fileName, std::int32_t id);
-    // A frame that shows the picture of from (shared, not copied), with id's box.
-    void shareFrame(const AnimFrame& from, std::int32_t id);
+    // A frame that shows picture, with id's box.
+    void addFrame(SharedBitmap picture, std::int32_t id);
     AnimFrame* nextFrame();
     AnimFrame* currentFrame() const;  // must not be called without frames
     bool hasNextFrame() const;
@@ -54,7 +54,4 @@ public:
     std::uint32_t index = 0;
     bool loop = false;
     std::vector<std::unique_ptr<AnimFrame>> frames;
-
-private:
-    void addFrame(SharedBitmap picture, std::int32_t id);
 };

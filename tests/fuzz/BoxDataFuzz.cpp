@@ -1,9 +1,11 @@
 // libFuzzer target: arbitrary bytes as gfx\player\boxdata.txt in the graphics archive.
 // Every striking picture gets the box the lines give it (or none, with the
 // messages), every box kept has its corners the right way round, and the hit test
-// runs with each box at every distance and facing, on the real fighter pictures.
+// runs with every attack at every distance and facing, on fighters made of the real
+// fighter pictures and the fuzzed boxes.
 #include <allegro.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,24 +19,25 @@
 
 namespace {
 
-constexpr std::int32_t kStandPicture = 0;
-
 // The fighter pictures, decoded once (loading them is most of the time of an input);
-// each input's frames share them.
-Anim* pictures = nullptr;
+// each input's fighters get copies, which they paint.
+std::map<std::int32_t, BitmapPtr> pictures;
 std::vector<std::int32_t> strikeNumbers;
 BITMAP* target = nullptr;
 
+const std::int32_t kAttacks[] = {MoveStraightPunch, MoveRoundhouseKick, MoveLowPunch,  MoveHighPunch,
+                                 MoveSweepingKick,  MoveFrontKick,      MoveFootSweep, MoveFlyingKick,
+                                 MoveJumpingKick,   MoveTurningKick};
+
 std::string pictureName(std::int32_t number) { return "gfx\\player\\" + std::to_string(number) + ".bmp"; }
 
-// A frame of the picture with its box, if it strikes, as a fighter's move loads it.
-AnimFrame boxedFrame(BITMAP* picture, const BoxData& boxes, std::int32_t number) {
-    AnimFrame frame;
-    frame.bitmap.reset(create_bitmap(picture->w, picture->h));
-    blit(picture, frame.bitmap.get(), 0, 0, 0, 0, picture->w, picture->h);
-    frame.hasRect = boxes.hasBox(number);
-    if (frame.hasRect && !boxes.getBox(number, frame.rect)) frame.rect = HitBox{};
-    return frame;
+SharedBitmap copyOf(std::int32_t number) {
+    const auto it = pictures.find(number);
+    if (it == pictures.end()) return {};
+    BITMAP* const from = it->second.get();
+    BitmapPtr copy(create_bitmap(from->w, from->h));
+    blit(from, copy.get(), 0, 0, 0, 0, from->w, from->h);
+    return copy;
 }
 
 }  // namespace
@@ -46,12 +49,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!gfx.write("data/gfx.bin")) std::abort();
     AssetLoader loader;
     if (!loader.openArchive("data\\gfx.bin")) std::abort();
-    strikeNumbers = BoxData(nullptr).boxedPictures;
-    pictures = new Anim(false, nullptr, &loader);
-    for (const std::int32_t number : strikeNumbers) {
-        if (!pictures->loadFrame(pictureName(number), number)) std::abort();
+    for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
+        for (const std::int32_t number : Fighter::loadedPictures(m)) {
+            if (pictures.count(number)) continue;
+            BitmapPtr picture = loader.loadBitmap(pictureName(number));
+            if (!picture) std::abort();
+            pictures[number] = std::move(picture);
+        }
     }
-    if (!pictures->loadFrame(pictureName(kStandPicture), kStandPicture)) std::abort();
+    strikeNumbers = BoxData(nullptr).boxedPictures;
     target = create_bitmap(640, 400);
     return 0;
 }
@@ -64,28 +70,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(loader.openArchive("data\\boxes.bin"));
     const BoxData boxes(&loader);
     loader.closeArchive();
+    for (const std::int32_t number : strikeNumbers) {
+        FUZZ_CHECK(boxes.hasBox(number));
+        HitBox box;
+        if (!boxes.getBox(number, box)) continue;
+        FUZZ_CHECK(box.x1 <= box.x2 && box.y1 <= box.y2);
+    }
 
-    Fighter attacker(nullptr, target, {205, 205, 205}, {140, 140, 140}, nullptr);
-    Fighter defender(nullptr, target, {207, 3, 7}, {103, 3, 7}, nullptr);
-    AnimFrame standing = boxedFrame(pictures->frameAt(strikeNumbers.size())->bitmap.get(), boxes, kStandPicture);
-    for (std::size_t i = 0; i < strikeNumbers.size(); ++i) {
-        AnimFrame frame = boxedFrame(pictures->frameAt(i)->bitmap.get(), boxes, strikeNumbers[i]);
-        FUZZ_CHECK(frame.hasRect);
-        FUZZ_CHECK(frame.rect.x1 <= frame.rect.x2 && frame.rect.y1 <= frame.rect.y2);
-        attacker.frame = &frame;
+    Fighter attacker(&boxes, target, {205, 205, 205}, {140, 140, 140}, copyOf);
+    Fighter defender(&boxes, target, {207, 3, 7}, {103, 3, 7}, copyOf);
+    for (const std::int32_t move : kAttacks) {
         for (std::int32_t facing = 0; facing < 2; ++facing) {
-            attacker.facing = facing;
-            defender.facing = 1 - facing;
             for (std::int32_t gap = -150; gap <= 150; gap += 25) {
-                attacker.x = 270;
-                defender.x = 270 + gap;
-                defender.frame = &standing;  // react() below moves it on
-                attackLands(attacker, defender);
-                react(attacker, defender);
+                attacker.standAt(facing, 270);
+                defender.standAt(1 - facing, 270 + gap);
+                attacker.take({.move = move});
+                for (int i = 0; i < 12 && attacker.move() == move; ++i) {
+                    attacker.step();
+                    attackLands(attacker, defender);
+                    react(attacker, defender);  // moves the defender on
+                    attacker.draw();
+                }
             }
         }
-        attacker.draw();
-        attacker.frame = nullptr;
     }
     return 0;
 }

@@ -75,7 +75,7 @@ public:
     platform::InputRecord keys(Match&) override { return {}; }
 };
 
-bool isDown(const Fighter& f) { return f.isHit() || f.holdCounter > 0; }
+bool isDown(const Fighter& f) { return f.isHit() || f.holdCounter() > 0; }
 
 std::int32_t gapBetween(const Fighter& a, const Fighter& b) { return std::abs(a.drawX() - b.drawX()); }
 
@@ -125,8 +125,8 @@ private:
     void startGame() {
         game->startBout(true);
         ++games;
-        whiteMove = game->match().whiteFighter().move;
-        redMove = game->match().redFighter().move;
+        whiteMove = game->match().whiteFighter().move();
+        redMove = game->match().redFighter().move();
         redScore = 0;
         white.newGame(game->match());
     }
@@ -134,27 +134,27 @@ private:
     // After a logic step: a move RED has just started, and a fall either fighter has.
     void watch(FightLog& log) {
         const Fighter& w = game->match().whiteFighter();
-        const CpuOpponent& r = game->match().redFighter();
+        const Fighter& r = game->match().redFighter();
         // The point that ends the game ends the bout in the same step: its fall counts.
-        countFall(w.move, whiteMove, log.falls[0]);
-        countFall(r.move, redMove, log.falls[1]);
-        if (game->state() == Bout && r.move != redMove && isAttack(r.move) && !r.isHit()) {
+        countFall(w.move(), whiteMove, log.falls[0]);
+        countFall(r.move(), redMove, log.falls[1]);
+        if (game->state() == Bout && r.move() != redMove && isAttack(r.move()) && !r.isHit()) {
             ++log.redAttacks;
             const std::int32_t towardsWhite = towards(r, w);
-            const std::int32_t wanted = r.move == MoveTurningKick ? 1 - towardsWhite : towardsWhite;
-            if (r.facing == wanted) ++log.redAttacksAtWhite;
+            const std::int32_t wanted = r.move() == MoveTurningKick ? 1 - towardsWhite : towardsWhite;
+            if (r.facing() == wanted) ++log.redAttacksAtWhite;
             // The gap RED's knowledge measured when it chose: where the two stand now.
-            const bool whiteFacesAway = (w.drawX() < r.drawX() && w.facing == 0) ||
-                                        (w.drawX() >= r.drawX() && w.facing == 1);
-            log.attacks.push_back({r.move, gapBetween(r, w), !whiteFacesAway, games - 1, false});
+            const bool whiteFacesAway = (w.drawX() < r.drawX() && w.facing() == 0) ||
+                                        (w.drawX() >= r.drawX() && w.facing() == 1);
+            log.attacks.push_back({r.move(), gapBetween(r, w), !whiteFacesAway, games - 1, false});
         }
         const std::int32_t score = game->match().score().of(Side::Red).score;
         if (score > redScore && !log.attacks.empty() && log.attacks.back().game == games - 1 &&
             log.attacks.back().move == redMove)
             log.attacks.back().landed = true;
         redScore = score;
-        whiteMove = w.move;
-        redMove = r.move;
+        whiteMove = w.move();
+        redMove = r.move();
     }
 
     WhitePlayer& white;
@@ -217,20 +217,20 @@ FightLog playFights(std::uint64_t gameSeconds, std::uint32_t seed, WhitePlay whi
 
 platform::InputRecord KitePlayer::keys(Match& match) {
     const Fighter& w = match.whiteFighter();
-    const CpuOpponent& r = match.redFighter();
+    const Fighter& r = match.redFighter();
     platform::InputRecord in;
     if (!isDown(r)) leaptThisFall_ = false;
-    if (w.move != MoveStand || isDown(w)) return in;  // the keys start a move only from a stand
+    if (w.move() != MoveStand || isDown(w)) return in;  // the keys start a move only from a stand
     const std::int32_t side = towards(w, r);
     if (isDown(r)) {
         // Away from RED while it lies: the leap goes backwards.
-        if (!leaptThisFall_ && w.facing == side) {
+        if (!leaptThisFall_ && w.facing() == side) {
             in.hold({KEY_D});
             leaptThisFall_ = true;
         }
         return in;
     }
-    if (w.facing != side) return in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT});
+    if (w.facing() != side) return in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT});
     const std::int32_t gap = gapBetween(w, r);
     if (gap >= nearest_ && gap <= farthest_) in.hold({attackKey_ ? attackKey_ : KEY_S});
     return in;
@@ -238,23 +238,23 @@ platform::InputRecord KitePlayer::keys(Match& match) {
 
 void TeacherPlayer::newGame(Match& match) {
     lastDots_ = 0;
-    match.redFighter().comaMode = landed_ < lessons_;
+    match.cpuOpponent().setComaMode(landed_ < lessons_);
 }
 
 platform::InputRecord TeacherPlayer::keys(Match& match) {
     const Fighter& w = match.whiteFighter();
-    CpuOpponent& r = match.redFighter();
+    const Fighter& r = match.redFighter();
     platform::InputRecord in;
     const std::int32_t dots = match.score().of(Side::White).dots;
     if (dots > lastDots_) ++landed_;  // only the lesson's attack is thrown
     lastDots_ = dots;
     if (landed_ >= lessons_) {
-        r.comaMode = false;  // taught: let RED fight, and lose the game
+        match.cpuOpponent().setComaMode(false);  // taught: let RED fight, and lose the game
         return in;
     }
-    if (w.move != MoveStand || isDown(w) || isDown(r)) return in;
+    if (w.move() != MoveStand || isDown(w) || isDown(r)) return in;
     const std::int32_t side = towards(w, r);
-    if (w.facing != side) return in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT});
+    if (w.facing() != side) return in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT});
     const std::int32_t gap = gapBetween(w, r);
     if (gap >= nearest_ && gap <= farthest_) {
         for (const int k : attackKeys_) in.hold({k});

@@ -72,8 +72,8 @@ inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     game.match().score().set(Side::White, {whiteScore, 0, 0});
     game.match().score().set(Side::Red, {0, 5, 0});
     Fighter& red = game.match().redFighter();
-    red.x = game.match().whiteFighter().x + 30;
-    red.facing = 0;
+    red.setX(game.match().whiteFighter().x() + 30);
+    red.take({.facing = 0});
     red.setMove(MoveStraightPunch);
     for (int i = 0; i < 20 + Game::kGameOverSteps && game.state() == Bout; ++i) steps(1);
 }

@@ -31,22 +31,13 @@ const Attack kAttacks[] = {{"A", MoveStraightPunch},        {"W", MoveRoundhouse
                            {"Z", MoveFootSweep},        {"UP+W", MoveFlyingKick}, {"UP+S", MoveJumpingKick},
                            {"C", MoveTurningKick}};
 
-// Puts a fighter standing at x, facing as given, out of every move and hold.
-void standAt(Fighter& f, std::int32_t facing, std::int32_t x) {
-    f.reset(facing, x, false);
-    f.saluting = false;
-    f.setMove(MoveStand);
-    f.step();
-    f.x = x;
-}
-
 // Plays the attack from a stand; true when a boxed picture lands on the defender.
 bool landsFrom(Fighter& attacker, Fighter& defender, std::int32_t move) {
     attacker.setMove(move);
     for (int step = 0; step < 20; ++step) {
         attacker.step();
-        if (attacker.move != move) return false;
-        if (attacker.frame && attacker.frame->hasRect && attackLands(attacker, defender)) return true;
+        if (attacker.move() != move) return false;
+        if (attacker.shownFrame() && attacker.shownFrame()->hasRect && attackLands(attacker, defender)) return true;
     }
     return false;
 }
@@ -80,8 +71,8 @@ Range reachOf(Fighter& attacker, Fighter& defender, std::int32_t move, std::int3
         if (defenderX < 0 || defenderX > 540) continue;
         // The defender faces the attacker.
         const std::int32_t defenderFacing = (defenderX > attackerX) ? 0 : 1;
-        standAt(attacker, facing, attackerX);
-        standAt(defender, defenderFacing, defenderX);
+        attacker.standAt(facing, attackerX);
+        defender.standAt(defenderFacing, defenderX);
         if (!landsFrom(attacker, defender, move)) continue;
         r.nearest = std::min(r.nearest, gap);
         r.farthest = std::max(r.farthest, gap);
@@ -101,9 +92,9 @@ std::string displacementTable(Fighter& f) {
         if (m == MoveSalute) continue;  // begun by startSalute, and moves nobody
         std::int32_t moved[2] = {};
         for (const std::int32_t facing : {1, 0}) {
-            standAt(f, facing, 270);
+            f.standAt(facing, 270);
             f.setMove(m);
-            for (int i = 0; i < 20 && (i == 0 || f.move != MoveStand); ++i) f.step();
+            for (int i = 0; i < 20 && (i == 0 || f.move() != MoveStand); ++i) f.step();
             f.setMove(MoveStand);
             moved[facing] = f.drawX() - 270;
         }
@@ -122,7 +113,7 @@ TEST(AttackReach, EveryAttackLandsFromBothSides) {
     Fighter white(&boxes, stage.get(), {205, 205, 205}, {140, 140, 140}, &loader);
     Fighter red(&boxes, stage.get(), {207, 3, 7}, {103, 3, 7}, &loader);
     loader.closeArchive();
-    ASSERT_NE(white.frame, nullptr) << "no fighter pictures in data/gfx.bin";
+    ASSERT_NE(white.shownFrame(), nullptr) << "no fighter pictures in data/gfx.bin";
 
     std::ostringstream table;
     table << "| Key | Move | Facing right: gaps that land | Facing left: gaps that land |\n"

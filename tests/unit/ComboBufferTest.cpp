@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "FighterFixture.h"
 #include "combat/ComboBuffer.h"
 #include "combat/PlayerControl.h"
+#include "support/FighterFixture.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ Started play(const std::vector<Press>& presses, int steps = 40) {
         for (const Press& p : presses) {
             if (i >= p.fromStep && i < p.toStep) in.hold({p.key});
         }
-        const bool free = white->move == MoveStand && !white->isHit();
-        takePlayerCommand(*white, commandFromKeys(buffer.filter(in, free), white->facing));
-        if (white->move != MoveStand) return {white->move, i};
+        const bool free = white->move() == MoveStand && !white->isHit();
+        takePlayerCommand(*white, commandFromKeys(buffer.filter(in, free), white->facing()));
+        if (white->move() != MoveStand) return {white->move(), i};
     }
     return {};
 }
@@ -98,8 +98,8 @@ TEST(ComboBuffer, APressDuringAMoveActsAtOnceWhenTheFighterStands) {
     holdW.hold({KEY_W});
     for (int i = 0; i < ComboBuffer::kWindowSteps + 2; ++i) buffer.filter(holdW, false);
     white->setMove(MoveStand);
-    takePlayerCommand(*white, commandFromKeys(buffer.filter(holdW, true), white->facing));
-    EXPECT_EQ(white->move, MoveRoundhouseKick);
+    takePlayerCommand(*white, commandFromKeys(buffer.filter(holdW, true), white->facing()));
+    EXPECT_EQ(white->move(), MoveRoundhouseKick);
 }
 
 }  // namespace

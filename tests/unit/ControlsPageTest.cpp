@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <set>
 
-#include "FighterFixture.h"
 #include "app/ControlsPage.h"
 #include "app/Game.h"
 #include "combat/PlayerControl.h"
@@ -14,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
+#include "support/FighterFixture.h"
 #include "support/GameDriver.h"
 #include "support/TestDir.h"
 
@@ -39,11 +39,11 @@ TEST(ControlsPage, ListsEveryMoveAKeyOrAComboStarts) {
             in.hold({k});
             if (withUp) in.hold({KEY_UP});
             white->setMove(MoveStand);
-            white->facing = 1;
-            takePlayerCommand(*white, commandFromKeys(in, white->facing));
-            if (white->move == MoveStand) continue;
-            EXPECT_TRUE(listed.count(white->move)) << "key " << scancode_to_name(k) << (withUp ? " with UP" : "")
-                                                   << " starts move " << white->move << ", not on the page";
+            white->take({.facing = 1});
+            takePlayerCommand(*white, commandFromKeys(in, white->facing()));
+            if (white->move() == MoveStand) continue;
+            EXPECT_TRUE(listed.count(white->move())) << "key " << scancode_to_name(k) << (withUp ? " with UP" : "")
+                                                   << " starts move " << white->move() << ", not on the page";
         }
     }
 }
@@ -63,9 +63,9 @@ protected:
 };
 
 TEST_F(ControlsPageDrawing, EachMoveHasItsPictureAndItsKeysInItsCell) {
-    // The punch shows no picture; its words stay.
-    white->moveAnims[MoveStraightPunch]->clearFrames();
-    ControlsPage::draw(page.get(), font, *white, KeyMap{});
+    // The straight punch (pictures 0 to 2, its own) shows no picture; its words stay.
+    const FilledFighter noPunch(&boxes, [](int n) { return n <= 2 ? nullptr : testfixture::plainPicture(n); });
+    ControlsPage::draw(page.get(), font, *noPunch, KeyMap{});
     const int panel = getpixel(page.get(), ControlsPage::cellOf(0).x + 1, ControlsPage::cellOf(0).y + 1);
     const auto lines = ControlsPage::moveLines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -168,7 +168,7 @@ TEST_F(GameControls, KeysGivenOnThePageAreKeptAndUsed) {
     ASSERT_EQ(game->state(), Bout);
     for (int i = 0; i < 200; ++i) step({});
     step(InputRecord{}.hold({KEY_Q}));
-    EXPECT_EQ(game->match().whiteFighter().move, MoveStraightPunch);
+    EXPECT_EQ(game->match().whiteFighter().move(), MoveStraightPunch);
 }
 
 TEST_F(GameControls, ARefusedKeyIsSaidAndEscLeavesTheKeysAsTheyWere) {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "FighterFixture.h"
 #include "combat/Referee.h"
+#include "support/FighterFixture.h"
 #include "support/StageSize.h"
 
 namespace testfixture {
@@ -49,14 +49,15 @@ inline BoxData boxesFrom(std::vector<std::string> lines) {
 }
 
 struct Duel {
-    explicit Duel(PictureMaker make = fistPicture, std::vector<std::string> boxLines = fistBoxes())
+    // RED's pictures are WHITE's unless redMake says otherwise.
+    explicit Duel(PictureMaker make = fistPicture, std::vector<std::string> boxLines = fistBoxes(),
+                  PictureMaker redMake = {})
         : boxes(boxesFrom(std::move(boxLines))),
           white(&boxes, make),
-          red(&boxes, make, {207, 3, 7}, {103, 3, 7}),
+          red(&boxes, redMake ? redMake : make, {207, 3, 7}, {103, 3, 7}),
           referee(*white, *red, score) {
-        red->name = "RED";
-        red->meterX = 200;
-        red->facing = 0;
+        red->placeHoldMeter(200);
+        red->take({.facing = 0});
     }
 
     // One judgement; its events are kept.
@@ -84,12 +85,12 @@ struct Duel {
 
     // Starts a move and plays `steps` pictures of it where the fighter stands.
     void show(Fighter& f, std::int32_t move, int steps) {
-        const std::int32_t x = f.x;
-        const std::int32_t facing = f.facing;
+        const std::int32_t x = f.x();
+        const std::int32_t facing = f.facing();
         f.setMove(move);
         for (int i = 0; i < steps; ++i) f.step();
-        f.x = x;
-        f.facing = facing;
+        f.setX(x);
+        f.take({.facing = facing});
     }
 
     testsupport::ScopedStageSize stage;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "FighterFixture.h"
 #include "SceneFixture.h"
 #include "combat/Fighter.h"
 #include "scene/BoxData.h"
+#include "support/FighterFixture.h"
 #include "support/StageSize.h"
 #include "support/TestDir.h"
 
@@ -42,9 +42,11 @@ TEST(FighterMoves, LoadTheirPicturesInTableOrder) {
         {56, 57, 58, 52},
         {64, 65, 66, 67},
     };
+    const BoxData boxes = testfixture::fixtureBoxes();
+    const FilledFighter f(&boxes);
     for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
         EXPECT_EQ(Fighter::loadedPictures(m), loaded[m]) << "move " << m;
-        EXPECT_EQ(Fighter::moveLoops(m), m == 0) << "move " << m;
+        EXPECT_EQ(f->moveAnim(m).loop, m == 0) << "move " << m;
     }
 }
 
@@ -73,19 +75,19 @@ TEST_P(FighterTimeline, ShowsOnePicturePerStep) {
     testsupport::ScopedStageSize stage;  // 640 x 400: x is held to 0 .. 540
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->facing = c.facing;
-    f->x = c.startX;
+    f->take({.facing = c.facing});
+    f->setX(c.startX);
     f->setMove(c.move);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         f->step();
         const Shown& want = c.steps[i];
         EXPECT_EQ(f.shown(), want.picture);
-        EXPECT_EQ(f->x, want.x);
-        EXPECT_EQ(f->y, want.y);
+        EXPECT_EQ(f->x(), want.x);
+        EXPECT_EQ(f->y(), want.y);
         EXPECT_EQ(f->drawX(), want.drawX);
-        EXPECT_EQ(f->facing, want.facing);
-        EXPECT_EQ(f->move, want.move);
+        EXPECT_EQ(f->facing(), want.facing);
+        EXPECT_EQ(f->move(), want.move);
     }
 }
 
@@ -190,12 +192,12 @@ TEST_P(DrawOffset, FollowsHowMuchWiderThePictureIs) {
     for (const std::int32_t facing : {0, 1}) {
         SCOPED_TRACE(facing == 1 ? "facing right" : "facing left");
         FilledFighter f(&boxes, widerAhead(c.widePicture, c.extra));
-        f->facing = facing;
-        f->x = 300;
+        f->take({.facing = facing});
+        f->setX(300);
         f->setMove(c.move);
         for (int i = 0; i < c.steps; ++i) f->step();
         ASSERT_EQ(f.shown(), c.widePicture);
-        EXPECT_EQ(f->drawOffsetX, facing == 0 ? c.drawOffset : 0);
+        EXPECT_EQ(f->drawX() - f->x(), facing == 0 ? c.drawOffset : 0);
     }
 }
 
@@ -213,16 +215,16 @@ TEST(Fighter, SweepingKickOffsetIsFoldedByTheNextMove) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes, widerAhead(39, 30));
-    f->facing = 0;
-    f->x = 300;
+    f->take({.facing = 0});
+    f->setX(300);
     f->setMove(MoveSweepingKick);
     for (int i = 0; i < 3; ++i) f->step();
     ASSERT_EQ(f->drawX(), 262);
     f->setMove(MoveWalk);
-    EXPECT_EQ(f->x, 262);
-    EXPECT_EQ(f->drawOffsetX, 0);
+    EXPECT_EQ(f->x(), 262);
+    EXPECT_EQ(f->drawX(), 262);
     f->step();
-    EXPECT_EQ(f->x, 254);
+    EXPECT_EQ(f->x(), 254);
 }
 
 // Every move ends as far from where it began facing left as facing right, the other
@@ -236,10 +238,10 @@ TEST(Fighter, EveryMoveEndsAsFarFromItsStartInEitherFacing) {
         std::int32_t moved[2] = {};
         for (const std::int32_t facing : {0, 1}) {
             FilledFighter f(&boxes);
-            f->facing = facing;
-            f->x = 270;
+            f->take({.facing = facing});
+            f->setX(270);
             f->setMove(m);
-            for (int i = 0; i < 12 && (i == 0 || f->move != MoveStand); ++i) f->step();
+            for (int i = 0; i < 12 && (i == 0 || f->move() != MoveStand); ++i) f->step();
             f->setMove(MoveStand);  // folds whatever offset is left
             moved[facing] = f->drawX() - 270;
         }
@@ -252,28 +254,28 @@ TEST(Fighter, SaluteLastsFortySteps) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
     f->reset(1, 120, false);
-    EXPECT_TRUE(f->saluting);
-    EXPECT_EQ(f->move, MoveSalute);
+    EXPECT_TRUE(f->isSaluting());
+    EXPECT_EQ(f->move(), MoveSalute);
     for (int s = 1; s <= 40; ++s) {
         SCOPED_TRACE("step " + std::to_string(s));
         f->step();
         const int want = s < 10 ? 63 : s < 30 ? 64 : s < 40 ? 63 : 16;
         EXPECT_EQ(f.shown(), want);
-        EXPECT_EQ(f->saluting, s < 40);
+        EXPECT_EQ(f->isSaluting(), s < 40);
         EXPECT_EQ(f->drawY(), s < 40 ? 280 : 284);  // the salute is drawn 4 px higher
     }
-    EXPECT_EQ(f->move, MoveStand);
+    EXPECT_EQ(f->move(), MoveStand);
 }
 
 TEST(Fighter, KnockedBackHoldsItsLastPictureThenGetsUp) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->facing = 0;  // faces left: falls back to the right
-    f->x = 300;
+    f->take({.facing = 0});  // faces left: falls back to the right
+    f->setX(300);
     f->setMove(MoveKnockedBack);
     f->setHit(true);
-    f->holdCounter = 100;
+    f->holdDown();
     for (int s = 1; s <= 54; ++s) {
         SCOPED_TRACE("step " + std::to_string(s));
         f->step();
@@ -288,74 +290,79 @@ TEST(Fighter, KnockedBackHoldsItsLastPictureThenGetsUp) {
             want = 16;
         }
         EXPECT_EQ(f.shown(), want);
-        EXPECT_EQ(f->holdCounter, std::max(0, 100 - 2 * s));
+        EXPECT_EQ(f->holdCounter(), std::max(0, 100 - 2 * s));
         EXPECT_EQ(f->isHit(), s <= 50);
         if (s <= 4) {
-            EXPECT_EQ(f->x, 300 + 16 * s);  // backward, away from where it faced
-            EXPECT_EQ(f->y, 386 - testfixture::kLyingHeight);
+            EXPECT_EQ(f->x(), 300 + 16 * s);  // backward, away from where it faced
+            EXPECT_EQ(f->y(), 386 - testfixture::kLyingHeight);
             // Over the head, which lies to the right of the stored picture, as drawn.
-            EXPECT_EQ(f->starOffsetX, testfixture::kWidth - 1 - Fighter::kHeadOnTheBack.column - 25);
-            EXPECT_EQ(f->starOffsetY, Fighter::kHeadOnTheBack.starsY);
+            EXPECT_EQ(f->starOffsetX(), testfixture::kWidth - 1 - Fighter::kHeadOnTheBack.column - 25);
+            EXPECT_EQ(f->starOffsetY(), Fighter::kHeadOnTheBack.starsY);
         }
         if (s >= 51 && s <= 53) {
-            EXPECT_EQ(f->y, 390 - testfixture::kLyingHeight);
+            EXPECT_EQ(f->y(), 390 - testfixture::kLyingHeight);
         }
     }
-    EXPECT_EQ(f->move, MoveStand);
-    EXPECT_EQ(f->y, 284);
+    EXPECT_EQ(f->move(), MoveStand);
+    EXPECT_EQ(f->y(), 284);
 }
 
 TEST(Fighter, KnockedForwardGetsUpWithGetUpB) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->facing = 1;
-    f->x = 300;
+    f->take({.facing = 1});
+    f->setX(300);
     f->setMove(MoveKnockedForward);
     f->setHit(true);
     for (int s = 0; s < 4; ++s) f->step();
     EXPECT_EQ(f.shown(), 56);
-    EXPECT_EQ(f->x, 364);  // forward, in its facing
+    EXPECT_EQ(f->x(), 364);  // forward, in its facing
     // The head lies to the left of the stored picture: mirrored, to the right.
-    EXPECT_EQ(f->starOffsetX, testfixture::kWidth - 1 - Fighter::kHeadFaceDown.column - 25);
-    EXPECT_EQ(f->starOffsetY, Fighter::kHeadFaceDown.starsY);
+    EXPECT_EQ(f->starOffsetX(), testfixture::kWidth - 1 - Fighter::kHeadFaceDown.column - 25);
+    EXPECT_EQ(f->starOffsetY(), Fighter::kHeadFaceDown.starsY);
     f->step();
-    EXPECT_EQ(f->move, MoveGetUpB);
+    EXPECT_EQ(f->move(), MoveGetUpB);
     EXPECT_EQ(f.shown(), 56);
-    EXPECT_EQ(f->y, 383 - testfixture::kLyingHeight);
+    EXPECT_EQ(f->y(), 383 - testfixture::kLyingHeight);
     EXPECT_FALSE(f->isHit());
 }
 
 TEST(Fighter, ResetPlacesAndStartsTheSalute) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
-    FilledFighter f(&boxes);
+    FilledFighter f(&boxes, widerAhead(39, 30));
     f->setBelt(3);
+    f->take({.facing = 0, .move = MoveSweepingKick});
+    f->step();
+    f->step();  // picture 39, 30 px wider ahead: drawn 30 px left of x
+    ASSERT_EQ(f->drawX() - f->x(), -30);
     f->setHit(true);
-    f->holdCounter = 40;
-    f->stepsSinceHit = 77;
-    f->drawOffsetX = -30;
+    f->holdDown();
+    testfixture::unhitFor(*f, 77);
     f->reset(0, 422, false);
     EXPECT_FALSE(f->isHit());
-    EXPECT_EQ(f->holdCounter, 0);
-    EXPECT_EQ(f->x, 422);
-    EXPECT_EQ(f->y, 284);
-    EXPECT_EQ(f->facing, 0);
-    EXPECT_EQ(f->stepsSinceHit, 1);
-    EXPECT_TRUE(f->saluting);
-    EXPECT_EQ(f->belt, 3);  // kept between bouts
+    EXPECT_EQ(f->holdCounter(), 0);
+    EXPECT_EQ(f->x(), 422);
+    EXPECT_EQ(f->drawX(), 422);
+    EXPECT_EQ(f->y(), 284);
+    EXPECT_EQ(f->facing(), 0);
+    EXPECT_EQ(f->stepsSinceHit(), 1);
+    EXPECT_TRUE(f->isSaluting());
+    EXPECT_EQ(f->belt(), 3);  // kept between bouts
     f->reset(1, 120, true);
-    EXPECT_EQ(f->belt, 0);
-    EXPECT_EQ(f->paintedBeltColour, makecol(240, 240, 240));
+    EXPECT_EQ(f->belt(), 0);
+    EXPECT_EQ(f->paintedBeltColour(), makecol(240, 240, 240));
 }
 
 TEST(Fighter, CentreIsHalfThePictureWidth) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->x = 101;
+    f->setX(101);
     EXPECT_EQ(f->centreX(), 101 + testfixture::kWidth / 2);
-    f->frame = nullptr;
-    EXPECT_EQ(f->centreX(), 101);
+    FilledFighter bare(&boxes, testfixture::noPicture);
+    bare->setX(101);
+    EXPECT_EQ(bare->centreX(), 101);
 }
 
 TEST(Fighter, MoveOutsideTheTableIsIgnored) {
@@ -364,30 +371,31 @@ TEST(Fighter, MoveOutsideTheTableIsIgnored) {
     f->setMove(MoveHighPunch);
     f->setMove(23);
     f->setMove(-1);
-    EXPECT_EQ(f->move, MoveHighPunch);
+    EXPECT_EQ(f->move(), MoveHighPunch);
 }
 
 TEST(Fighter, EmptySequencesShowNothing) {
     testsupport::ScopedStageSize stage;
     BoxData boxes(nullptr);
     Fighter bare(&boxes, nullptr, {205, 205, 205}, {140, 140, 140}, nullptr);
-    EXPECT_EQ(bare.frame, nullptr);
+    EXPECT_EQ(bare.shownFrame(), nullptr);
     bare.setMove(MoveWalk);
     bare.step();
-    EXPECT_EQ(bare.move, MoveStand);
-    EXPECT_EQ(bare.frame, nullptr);
+    EXPECT_EQ(bare.move(), MoveStand);
+    EXPECT_EQ(bare.shownFrame(), nullptr);
     bare.reset(1, 120, true);
     for (int i = 0; i < 45; ++i) bare.step();
-    EXPECT_FALSE(bare.saluting);
+    EXPECT_FALSE(bare.isSaluting());
 }
 
 // Pixel colour at a column of every picture the fighter has, `below` rows under the
 // picture's middle row (where the fixture's belt is).
-std::vector<int> colourEverywhere(Fighter& f, int px, int below) {
+std::vector<int> colourEverywhere(const Fighter& f, int px, int below) {
     std::vector<int> colours;
-    for (const auto& anim : f.moveAnims) {
-        for (std::uint32_t i = 0; i < anim->frameCount(); ++i) {
-            BITMAP* b = anim->frameAt(i)->bitmap.get();
+    for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
+        const Anim& anim = f.moveAnim(m);
+        for (std::uint32_t i = 0; i < anim.frameCount(); ++i) {
+            BITMAP* b = anim.frameAt(i)->bitmap.get();
             colours.push_back(getpixel(b, px, b->h / 2 + below));
         }
     }
@@ -399,7 +407,7 @@ TEST(FighterColours, TintsGiAndPaintsTheBeltWhite) {
     FilledFighter red(&boxes, testfixture::plainPicture, {207, 3, 7}, {103, 3, 7});
     // Rows of the fixture: gi light on top, the belt in the middle, gi shadow below it.
     const int beltRow = testfixture::kUprightHeight / 2;
-    BITMAP* stand = red->moveAnims[0]->frameAt(0)->bitmap.get();
+    BITMAP* stand = red.picture(16);
     EXPECT_EQ(getpixel(stand, 40, 0), makecol(207, 3, 7));
     EXPECT_EQ(getpixel(stand, 40, beltRow), makecol(240, 240, 240));
     EXPECT_EQ(getpixel(stand, 40, beltRow + 1), makecol(103, 3, 7));
@@ -421,9 +429,9 @@ TEST(FighterColours, MovesShareTheirCommonPicturesPaintedOnce) {
     std::map<std::int32_t, BITMAP*> pictureOf;
     for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
         const std::vector<std::int32_t> numbers = Fighter::loadedPictures(m);
-        ASSERT_EQ(red.moveAnims[m]->frameCount(), numbers.size());
+        ASSERT_EQ(red.moveAnim(m).frameCount(), numbers.size());
         for (std::uint32_t i = 0; i < numbers.size(); ++i) {
-            BITMAP* const b = red.moveAnims[m]->frameAt(i)->bitmap.get();
+            BITMAP* const b = red.moveAnim(m).frameAt(i)->bitmap.get();
             EXPECT_EQ(pictureOf.emplace(numbers[i], b).first->second, b) << "picture " << numbers[i];
         }
     }
@@ -451,9 +459,9 @@ TEST(FighterColours, BeltLevelsPaintTheirColours) {
     for (const LevelCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         f->setBelt(c.level);
-        EXPECT_EQ(f->belt, c.stored);
-        EXPECT_EQ(f->paintedBeltColour, c.colour);
-        BITMAP* stand = f->moveAnims[0]->frameAt(0)->bitmap.get();
+        EXPECT_EQ(f->belt(), c.stored);
+        EXPECT_EQ(f->paintedBeltColour(), c.colour);
+        BITMAP* stand = f.picture(16);
         EXPECT_EQ(getpixel(stand, 40, row), c.colour);
     }
 }
@@ -464,7 +472,7 @@ TEST(FighterColours, BeltColourTouchesOnlyTheBelt) {
     f->setBeltColour(makecol(54, 159, 51));
     for (const int c : colourEverywhere(*f, 40, 0)) EXPECT_EQ(c, makecol(54, 159, 51));
     for (const int c : colourEverywhere(*f, 40, 1)) EXPECT_EQ(c, makecol(140, 140, 140));
-    EXPECT_EQ(f->belt, 0);  // the level is not the colour
+    EXPECT_EQ(f->belt(), 0);  // the level is not the colour
 }
 
 }  // namespace

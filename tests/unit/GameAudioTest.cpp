@@ -138,8 +138,8 @@ TEST_F(GameAudioTest, PointsSoundByName) {
     boutSteps(40);
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
-    white.x = 300;
-    red.x = 320;
+    white.setX(300);
+    red.setX(320);
     red.setMove(MoveFootSweep);
     plays.plays.clear();
     boutSteps(2);
@@ -180,9 +180,9 @@ TEST_F(GameAudioTest, AFallSoundsAsTheFighterReachesTheFloor) {
         boutSteps(40);
         Fighter& white = game->match().whiteFighter();
         Fighter& red = game->match().redFighter();
-        white.x = 300;
-        red.x = c.whiteAttacks ? 330 : 320;
-        game->match().redFighter().comaMode = true;  // RED throws only what the case gives it
+        white.setX(300);
+        red.setX(c.whiteAttacks ? 330 : 320);
+        game->match().cpuOpponent().setComaMode(true);  // RED throws only what the case gives it
         (c.whiteAttacks ? white : static_cast<Fighter&>(red)).setMove(c.attack);
         plays.plays.clear();
         int hitAt = -1;

@@ -35,22 +35,13 @@ Box boxOf(const ScorePopup& p, FONT* f) {
 
 bool isCue(const ScorePopup& p) { return p.text.rfind("RED LEARNS", 0) == 0; }
 
-// Puts a fighter standing at x, facing right or left, out of every move and hold.
-void standAt(Fighter& f, bool right, std::int32_t x) {
-    f.reset(right ? 1 : 0, x, false);
-    f.saluting = false;
-    f.setMove(MoveStand);
-    f.step();
-    f.x = x;
-}
-
 class GameBout : public ::testing::Test {
 protected:
     void SetUp() override {
         FakeClock::now = 1000;
         FakeClock::install();
         game = std::make_unique<Game>(buffer.get());
-        ASSERT_NE(game->match().whiteFighter().frame, nullptr) << "no fighter pictures in data/gfx.bin";
+        ASSERT_NE(game->match().whiteFighter().shownFrame(), nullptr) << "no fighter pictures in data/gfx.bin";
         game->startBout(true);
     }
     void TearDown() override {
@@ -75,8 +66,8 @@ protected:
     void whiteLandsAPoint() {
         Fighter& white = game->match().whiteFighter();
         Fighter& red = game->match().redFighter();
-        white.x = 300;
-        red.x = 330;
+        white.setX(300);
+        red.setX(330);
         white.setMove(MoveHighPunch);
         animationSteps(6);
     }
@@ -107,30 +98,30 @@ TEST_F(GameBout, OpensWithBothFightersSaluting) {
     Fighter& white = game->match().whiteFighter();
     Fighter& red = game->match().redFighter();
     EXPECT_EQ(game->state(), Bout);
-    EXPECT_EQ(white.x, 120);
-    EXPECT_EQ(white.facing, 1);
-    EXPECT_EQ(red.x, 640 - 218);
-    EXPECT_EQ(red.facing, 0);
+    EXPECT_EQ(white.x(), 120);
+    EXPECT_EQ(white.facing(), 1);
+    EXPECT_EQ(red.x(), 640 - 218);
+    EXPECT_EQ(red.facing(), 0);
     input.hold({KEY_RIGHT});  // held through the salute: nothing until it ends
     animationSteps(39);
-    EXPECT_TRUE(white.saluting);
-    EXPECT_TRUE(red.saluting);
-    EXPECT_EQ(white.x, 120);
+    EXPECT_TRUE(white.isSaluting());
+    EXPECT_TRUE(red.isSaluting());
+    EXPECT_EQ(white.x(), 120);
     animationStep();
-    EXPECT_FALSE(white.saluting);
-    EXPECT_EQ(white.move, MoveWalk);  // the key acts on the first logic step after
+    EXPECT_FALSE(white.isSaluting());
+    EXPECT_EQ(white.move(), MoveWalk);  // the key acts on the first logic step after
     animationStep();
-    EXPECT_EQ(white.x, 128);
+    EXPECT_EQ(white.x(), 128);
 }
 
 TEST_F(GameBout, RedOnlyWalksAndComesIn) {
     Fighter& red = game->match().redFighter();
-    game->match().redFighter().knowledge->clear();  // knowing no attack, RED only walks
+    game->match().cpuOpponent().knowledge().clear();  // knowing no attack, RED only walks
     animationSteps(40);
-    const std::int32_t start = red.x;
+    const std::int32_t start = red.x();
     animationSteps(12);
-    EXPECT_EQ(red.x, start - 80);  // two runs of five pictures
-    EXPECT_EQ(red.facing, 0);
+    EXPECT_EQ(red.x(), start - 80);  // two runs of five pictures
+    EXPECT_EQ(red.facing(), 0);
 }
 
 TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
@@ -140,18 +131,18 @@ TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     int steps = 0;
     while (game->match().score().of(Side::White).belt == 0 && steps < 20000) {
         // RED forgets the punches it learns, so that it only walks into them.
-        game->match().redFighter().knowledge->clear();
+        game->match().cpuOpponent().knowledge().clear();
         animationStep();
         ++steps;
     }
     ASSERT_EQ(game->match().score().of(Side::White).belt, 1) << "no bout won in " << steps << " animation steps";
     EXPECT_EQ(game->match().score().of(Side::Red).dots, 0);
     EXPECT_GT(game->match().score().of(Side::White).score, 0);
-    EXPECT_EQ(white.belt, 1);
-    EXPECT_EQ(red.belt, 1);
+    EXPECT_EQ(white.belt(), 1);
+    EXPECT_EQ(red.belt(), 1);
     EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);  // RED's board names the yellow belt RED wears now
     EXPECT_TRUE(game->nextBoutPending());
-    EXPECT_TRUE(white.saluting);
+    EXPECT_TRUE(white.isSaluting());
     // Once WHITE's salute is over, the next bout starts: places reset, the game kept.
     const std::int32_t score = game->match().score().of(Side::White).score;
     input.held.reset(KEY_Q);
@@ -159,11 +150,11 @@ TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
     EXPECT_FALSE(game->nextBoutPending());
     EXPECT_EQ(game->state(), Bout);
     EXPECT_EQ(game->match().score().of(Side::White).score, score);
-    EXPECT_EQ(white.belt, 1);
-    EXPECT_TRUE(white.saluting);
-    EXPECT_EQ(white.x, 120);
-    EXPECT_EQ(red.x, 640 - 218);
-    EXPECT_EQ(white.paintedBeltColour, makecol(227, 223, 62));  // yellow
+    EXPECT_EQ(white.belt(), 1);
+    EXPECT_TRUE(white.isSaluting());
+    EXPECT_EQ(white.x(), 120);
+    EXPECT_EQ(red.x(), 640 - 218);
+    EXPECT_EQ(white.paintedBeltColour(), makecol(227, 223, 62));  // yellow
 }
 
 TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
@@ -171,8 +162,8 @@ TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
     Fighter& red = game->match().redFighter();
     game->settings().bloodyGore = 1;
     animationSteps(40);
-    white.x = 300;
-    red.x = 320;
+    white.setX(300);
+    red.setX(320);
     red.setMove(MoveFootSweep);
     animationSteps(2);
     ASSERT_EQ(game->match().score().of(Side::Red).dots, 1);
@@ -180,7 +171,7 @@ TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
     EXPECT_EQ(game->match().popups().popups.size(), 1u);
     EXPECT_EQ(game->match().blood().sprays.size(), 1u);
     EXPECT_TRUE(white.isHit());
-    EXPECT_EQ(white.holdCounter, 98);  // set to 100, then one step of the fall
+    EXPECT_EQ(white.holdCounter(), 98);  // set to 100, then one step of the fall
 }
 
 TEST_F(GameBout, RedsSixthPointEndsTheGame) {
@@ -190,13 +181,13 @@ TEST_F(GameBout, RedsSixthPointEndsTheGame) {
     // RED sweeps WHITE from close by for its sixth point.
     // nothing to enter in the table
     game->match().score().set(Side::Red, {0, 5, 0});
-    game->match().redFighter().knowledge->learn(true, 77, 3, MoveStand, MoveHighPunch);
-    white.x = 300;
-    red.x = 320;
+    game->match().cpuOpponent().knowledge().learn(true, 77, 3, MoveStand, MoveHighPunch);
+    white.setX(300);
+    red.setX(320);
     red.setMove(MoveFootSweep);
     animationSteps(2);
     EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);
-    EXPECT_TRUE(red.saluting);
+    EXPECT_TRUE(red.isSaluting());
     // The game is over: what RED learned in it is in the file while the game still
     // runs, so a kill from here on loses none of it.
     const std::vector<unsigned char> saved = testsupport::readFile(AttackKnowledge::kLearnedFile);
@@ -224,7 +215,7 @@ TEST_F(GameBout, TheNextBoutOpensWithNoDotsOnEitherBoard) {
     whiteLandsAPoint();
     ASSERT_TRUE(game->nextBoutPending());
     EXPECT_EQ(game->stage().sensei().text, "WHITE WINS: YELLOW BELT");
-    ASSERT_TRUE(game->match().whiteFighter().saluting);
+    ASSERT_TRUE(game->match().whiteFighter().isSaluting());
     game->draw();
     save_bmp((testsupport::outputDir() / "salute-frame.bmp").c_str(), buffer.get(), nullptr);
     const Scoreboard& whiteBoard = game->match().whiteBoardView();
@@ -254,11 +245,11 @@ TEST_F(GameBout, TheNextBoutOpensWithNoDotsOnEitherBoard) {
 TEST_F(GameBout, RedSaysWhenItLearnsANewAttack) {
     // RED, knowing the records given, stands still and takes WHITE's high punch; the
     // learned record's distance and the cues beside RED.
-    game->match().redFighter().comaMode = true;  // RED stands where it is put
+    game->match().cpuOpponent().setComaMode(true);  // RED stands where it is put
     auto landWith = [&](const std::vector<AttackInfo>& known) {
         game->startBout(true);
         animationSteps(40);
-        AttackKnowledge& knowledge = *game->match().redFighter().knowledge;
+        AttackKnowledge& knowledge = game->match().cpuOpponent().knowledge();
         knowledge.clear();
         for (const AttackInfo& r : known) knowledge.learn(r.infront, r.distance, r.defenderCursor, r.defenderMove, r.attackerMove);
         whiteLandsAPoint();
@@ -312,7 +303,7 @@ TEST_F(GameBout, KnowledgePageShowsWhatWasJustTaught) {
     EXPECT_TRUE(game->paused());  // the bout waited under the page, and P goes on
     game->update(platform::InputRecord{}.hold({KEY_P}));
     ASSERT_FALSE(game->paused());
-    game->match().redFighter().comaMode = true;
+    game->match().cpuOpponent().setComaMode(true);
     whiteLandsAPoint();
     testsupport::clickMenu(*game, menuid::Knowledge);
     game->draw();
@@ -327,8 +318,8 @@ TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
     animationSteps(40);
     game->match().score().set(Side::Red, {0, 5, 2});
     game->match().score().set(Side::White, {123456, 0, 2});
-    white.x = 300;
-    red.x = 320;
+    white.setX(300);
+    red.setX(320);
     red.setMove(MoveFootSweep);
     animationSteps(2);
     playOutTheGameOver();
@@ -347,7 +338,7 @@ TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
     ASSERT_EQ(game->match().score().of(Side::White).dots, 1);
     game->draw();
     save_bmp((testsupport::outputDir() / "bout-frame.bmp").c_str(), buffer.get(), nullptr);
-    red.holdCounter = 50;
+    red.holdDown();
     game->draw();
     // The hold meter's frame under RED's board.
     EXPECT_EQ(getpixel(buffer.get(), 200, 26), makecol(255, 255, 255));
@@ -358,13 +349,13 @@ TEST_F(GameBout, BoutFrameShowsFightersBoardsAndTheHoldMeter) {
 TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {
     game->startDemo();
     EXPECT_TRUE(game->match().whiteFighter().isHit());
-    EXPECT_EQ(game->match().redFighter().x, 650);
+    EXPECT_EQ(game->match().redFighter().x(), 650);
     // RED is still saluting from the bout's start: the demo waits for it to stand.
     animationSteps(39);
     EXPECT_EQ(game->match().demoIndex(), 0u);
     animationStep();
-    EXPECT_EQ(game->match().redFighter().move, MoveBackLeap);
-    EXPECT_EQ(game->match().redFighter().facing, 1);
+    EXPECT_EQ(game->match().redFighter().move(), MoveBackLeap);
+    EXPECT_EQ(game->match().redFighter().facing(), 1);
     EXPECT_EQ(game->match().demoIndex(), 1u);
 }
 
@@ -406,12 +397,12 @@ TEST_F(GameBout, TheCueAndThePointsStayApartAndOnTheStage) {
         game->startBout(true);
         animationSteps(40);  // past the salutes
         Fighter& white = game->match().whiteFighter();
-        CpuOpponent& red = game->match().redFighter();
-        red.comaMode = true;  // RED stands where it is put
-        red.knowledge->clear();
-        standAt(white, c.right, c.whiteX);
+        Fighter& red = game->match().redFighter();
+        game->match().cpuOpponent().setComaMode(true);  // RED stands where it is put
+        game->match().cpuOpponent().knowledge().clear();
+        white.standAt(c.right ? 1 : 0, c.whiteX);
         const std::int32_t redX = c.whiteX + (c.right ? c.gap : -c.gap);
-        standAt(red, redX < c.whiteX, redX);  // facing WHITE
+        red.standAt(redX < c.whiteX ? 1 : 0, redX);  // facing WHITE
         white.setMove(c.move);
         for (int i = 0; i < 20 && game->match().score().of(Side::White).dots == 0; ++i) animationStep();
         ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "the attack did not land";

@@ -34,7 +34,7 @@ protected:
 
     void startGame() {
         game = std::make_unique<Game>(buffer.get());
-        ASSERT_NE(game->match().whiteFighter().frame, nullptr) << "no fighter pictures in data/gfx.bin";
+        ASSERT_NE(game->match().whiteFighter().shownFrame(), nullptr) << "no fighter pictures in data/gfx.bin";
         game->startBout(true);
     }
     // One animation step of 50 ms and the three logic steps it spans.
@@ -47,7 +47,7 @@ protected:
         std::set<std::int32_t> moves;
         for (int i = 0; i < steps && game->match().score().of(Side::Red).dots == 0; ++i) {
             animationStep();
-            moves.insert(game->match().redFighter().move);
+            moves.insert(game->match().redFighter().move());
         }
         return moves;
     }
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
     startGame();
-    ASSERT_FALSE(game->match().redFighter().knowledge->records().empty()) << "no built-in knowledge in data/precomp.bin";
+    ASSERT_FALSE(game->match().cpuOpponent().knowledge().records().empty()) << "no built-in knowledge in data/precomp.bin";
     const std::set<std::int32_t> moves = playUntilRedScores(3000);
     EXPECT_EQ(game->match().score().of(Side::Red).dots, 1);
     EXPECT_GT(game->match().score().of(Side::Red).score, 0);
@@ -77,7 +77,7 @@ TEST_F(GameCpu, RedWithTheBuiltInKnowledgeScoresOnAStandingWhite) {
 TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
     testsupport::writeFile("data/learned_attackinfo.txt", std::string());  // RED knows nothing
     startGame();
-    ASSERT_TRUE(game->match().redFighter().knowledge->records().empty());
+    ASSERT_TRUE(game->match().cpuOpponent().knowledge().records().empty());
     const std::set<std::int32_t> moves = playUntilRedScores(1500);
     EXPECT_EQ(game->match().score().of(Side::Red).dots, 0);
     // Between two walks RED stands only until its next thought, within the same
@@ -87,23 +87,24 @@ TEST_F(GameCpu, RedWithNoKnowledgeOnlyWalks) {
 
 TEST_F(GameCpu, RedLearnsWhitesLandedAttackAndWritesItLastAtTheEnd) {
     startGame();
-    const std::string builtIn = game->match().redFighter().knowledge->text();
+    const std::string builtIn = game->match().cpuOpponent().knowledge().text();
     Fighter& white = game->match().whiteFighter();
-    CpuOpponent& red = game->match().redFighter();
-    red.comaMode = true;  // RED stands where it is put
+    Fighter& red = game->match().redFighter();
+    CpuOpponent& cpu = game->match().cpuOpponent();
+    cpu.setComaMode(true);  // RED stands where it is put
     for (int i = 0; i < 40; ++i) animationStep();  // the salutes
     // A distance within the punch's reach that the built-in knowledge does not hold.
     std::int32_t d = 25;
-    while (d < 40 && red.knowledge->contains(true, d, 0, MoveStand, MoveHighPunch)) ++d;
-    white.x = 200;
-    red.x = 200 + d;
-    const std::size_t known = red.knowledge->records().size();
+    while (d < 40 && cpu.knowledge().contains(true, d, 0, MoveStand, MoveHighPunch)) ++d;
+    white.setX(200);
+    red.setX(200 + d);
+    const std::size_t known = cpu.knowledge().records().size();
     white.setMove(MoveHighPunch);
     // Pictures 40, then 41 with its box, which the referee judges on the next step.
     for (int i = 0; i < 3; ++i) animationStep();
     ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "WHITE's punch did not land";
-    ASSERT_EQ(red.knowledge->records().size(), known + 1);
-    EXPECT_EQ(red.knowledge->records().back(), (AttackInfo{true, d, 0, MoveStand, MoveHighPunch}));
+    ASSERT_EQ(cpu.knowledge().records().size(), known + 1);
+    EXPECT_EQ(cpu.knowledge().records().back(), (AttackInfo{true, d, 0, MoveStand, MoveHighPunch}));
     game.reset();
     EXPECT_EQ(learnedFile(), builtIn + "1:" + std::to_string(d) + ":0:0:6\n");
     // The run folder's data/ is not written: the file is the temporary folder's own.
@@ -131,28 +132,29 @@ TEST_P(LearnedGap, IsTheGapWhenWhiteBeganTheAttack) {
     testsupport::writeFile("data/learned_attackinfo.txt", std::string());  // every record learned is new
     startGame();
     Fighter& white = game->match().whiteFighter();
-    CpuOpponent& red = game->match().redFighter();
-    red.comaMode = true;  // RED stands, or walks where it is sent
+    Fighter& red = game->match().redFighter();
+    CpuOpponent& cpu = game->match().cpuOpponent();
+    cpu.setComaMode(true);  // RED stands, or walks where it is sent
     for (int i = 0; i < 40; ++i) animationStep();  // the salutes
-    white.x = 200;
-    white.facing = 1;
-    red.x = 200 + c.gap;
-    red.facing = 0;
+    white.setX(200);
+    white.take({.facing = 1});
+    red.setX(200 + c.gap);
+    red.take({.facing = 0});
     if (c.redWalksIn) red.setMove(MoveWalk);
     platform::InputRecord keys;
     for (const int k : c.keys) keys.hold({k});
     // The keys held through logic steps without an animation step, so that nobody
     // moves until the attack starts (S waits up to 100 ms for UP to make a jump).
-    for (int i = 0; i < 10 && white.move != c.move; ++i) game->update(keys);
-    ASSERT_EQ(white.move, c.move);
+    for (int i = 0; i < 10 && white.move() != c.move; ++i) game->update(keys);
+    ASSERT_EQ(white.move(), c.move);
     std::int32_t gapAtHit = -1;
     for (int i = 0; i < 20 && game->match().score().of(Side::White).dots == 0; ++i) {
         gapAtHit = red.drawX() - white.drawX();
         animationStep();
     }
     ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "WHITE's attack did not land";
-    ASSERT_EQ(red.knowledge->records().size(), 1u);
-    const AttackInfo& r = red.knowledge->records().front();
+    ASSERT_EQ(cpu.knowledge().records().size(), 1u);
+    const AttackInfo& r = cpu.knowledge().records().front();
     EXPECT_EQ(r.attackerMove, c.move);
     EXPECT_TRUE(r.infront);
     EXPECT_EQ(r.distance, c.gap) << "the gap at the hit was about " << gapAtHit;
@@ -189,13 +191,13 @@ TEST_P(NoStall, RedAttacksAMotionlessWhiteWithinAFewSeconds) {
     FakeClock::install();  // the long run had a clock of its own
     if (!knowledge.empty()) testsupport::writeFile("data/learned_attackinfo.txt", knowledge);
     startGame();
-    ASSERT_FALSE(game->match().redFighter().knowledge->records().empty());
+    ASSERT_FALSE(game->match().cpuOpponent().knowledge().records().empty());
     for (int i = 0; i < 40; ++i) animationStep();  // the salutes
     const std::uint32_t start = FakeClock::now;
     std::set<std::int32_t> moves;
     while (FakeClock::now - start < 5000 && game->match().score().of(Side::Red).score == 0) {
         animationStep();
-        moves.insert(game->match().redFighter().move);
+        moves.insert(game->match().redFighter().move());
     }
     moves.erase(MoveStand);
     moves.erase(MoveWalk);
@@ -215,23 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameCpu, ComaOptionFromTheSettingsAndTheMenu) {
     testsupport::writeFile("settings.dat", std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0});
     startGame();
-    EXPECT_TRUE(game->match().redFighter().comaMode);
+    EXPECT_TRUE(game->match().cpuOpponent().comaMode());
     MenuItem* item = game->menu().findItem(menuid::CpuComaMode);
     ASSERT_NE(item, nullptr);
     item->ticked = false;  // the click has inverted the tick
     game->menu().open = true;
     game->menu().chosen = item;
     game->handleMenuCommand();
-    EXPECT_FALSE(game->match().redFighter().comaMode);
+    EXPECT_FALSE(game->match().cpuOpponent().comaMode());
 }
 
 TEST_F(GameCpu, InComaRedStaysWhereItSaluted) {
     startGame();
-    game->match().redFighter().comaMode = true;
-    const std::int32_t x = game->match().redFighter().x;
+    game->match().cpuOpponent().setComaMode(true);
+    const std::int32_t x = game->match().redFighter().x();
     for (int i = 0; i < 200; ++i) animationStep();
-    EXPECT_EQ(game->match().redFighter().x, x);
-    EXPECT_EQ(game->match().redFighter().move, MoveStand);
+    EXPECT_EQ(game->match().redFighter().x(), x);
+    EXPECT_EQ(game->match().redFighter().move(), MoveStand);
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(GameMenuTest, KnowledgePageOpensAndGivesBackWhatWasShown) {
         SCOPED_TRACE(c.name);
         if (c.inBout) game->startBout(true);
         const GameState before = game->state();
-        const std::int32_t whiteX = game->match().whiteFighter().x;
+        const std::int32_t whiteX = game->match().whiteFighter().x();
         click(menuid::Knowledge);
         ASSERT_EQ(game->state(), KnowledgeView);
         for (int i = 0; i < 10; ++i) {
@@ -199,7 +199,7 @@ TEST_F(GameMenuTest, KnowledgePageOpensAndGivesBackWhatWasShown) {
         }
         game->draw();
         EXPECT_EQ(game->state(), KnowledgeView);
-        EXPECT_EQ(game->match().whiteFighter().x, whiteX);  // nothing moves meanwhile
+        EXPECT_EQ(game->match().whiteFighter().x(), whiteX);  // nothing moves meanwhile
         game->update(platform::InputRecord{}.hold({c.closeKey}));
         EXPECT_EQ(game->state(), before);
     }

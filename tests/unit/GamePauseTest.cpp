@@ -41,13 +41,11 @@ void PrintTo(const Snapshot& s, std::ostream* os) {
         << " at " << s.popupY << "; sprays " << s.blood << " at " << s.bloodY << "; bird " << s.birdX;
 }
 
-std::uint32_t cursorOf(const Fighter& f) { return f.sequence ? f.sequence->index : 0; }
-
 Snapshot snapshot(Game& game) {
     Match& m = game.match();
     const Fighter& w = m.whiteFighter();
     const Fighter& r = m.redFighter();
-    return {w.x, w.move, w.facing, r.x, r.move, m.elapsedSeconds(), cursorOf(w), cursorOf(r),
+    return {w.x(), w.move(), w.facing(), r.x(), r.move(), m.elapsedSeconds(), w.pictureCursor(), r.pictureCursor(),
             m.score().of(Side::White).dots, m.score().of(Side::Red).dots, m.score().of(Side::White).score, m.popups().popups.size(),
             m.blood().sprays.size(), game.stage().bird().x,
             m.popups().popups.empty() ? 0 : static_cast<int>(m.popups().popups.front()->y),
@@ -207,10 +205,10 @@ TEST_F(GamePauseTest, HeldPKeepsOnePauseAndKeysHeldThroughItWaitForARelease) {
     r.step(withP(InputRecord{}.hold({KEY_A})));
     ASSERT_FALSE(r.game->paused());
     for (int i = 0; i < 5; ++i) r.step(InputRecord{}.hold({KEY_A}));
-    EXPECT_EQ(r.game->match().whiteFighter().move, MoveStand);
+    EXPECT_EQ(r.game->match().whiteFighter().move(), MoveStand);
     r.step({});
     r.step(InputRecord{}.hold({KEY_A}));
-    EXPECT_EQ(r.game->match().whiteFighter().move, MoveStraightPunch);
+    EXPECT_EQ(r.game->match().whiteFighter().move(), MoveStraightPunch);
 }
 
 TEST_F(GamePauseTest, OutsideABoutPAndTheFocusDoNothing) {

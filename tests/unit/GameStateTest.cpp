@@ -157,13 +157,13 @@ TEST_F(GameTest, F1StartsABoutFromTheDemoAndABoutOnly) {
     ASSERT_EQ(game->state(), Demo);
     game->update(f1);
     EXPECT_EQ(game->state(), Bout);
-    game->match().whiteFighter().x = 300;
+    game->match().whiteFighter().setX(300);
     game->update(f1);  // held on: the bout goes on
-    EXPECT_EQ(game->match().whiteFighter().x, 300);
+    EXPECT_EQ(game->match().whiteFighter().x(), 300);
     game->update(platform::InputRecord{});
     game->update(f1);  // pressed again: the game starts again
     EXPECT_EQ(game->state(), Bout);
-    EXPECT_EQ(game->match().whiteFighter().x, 120);
+    EXPECT_EQ(game->match().whiteFighter().x(), 120);
 }
 
 TEST_F(GameTest, DestructionWritesTheSettings) {

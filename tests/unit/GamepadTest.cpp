@@ -94,7 +94,7 @@ TEST_F(PadStart, ThePadKeepsItsMapUnderKeysOfOnesOwn) {
     InputRecord in;
     platform::applyPad(pad({0}), platform::defaultPadMap(), in);  // the pad's A
     step(in);
-    EXPECT_EQ(game->match().whiteFighter().move, MoveStraightPunch);
+    EXPECT_EQ(game->match().whiteFighter().move(), MoveStraightPunch);
 }
 
 // Pad buttons and the stick held through a pause are let go of, as keys are: they
@@ -122,19 +122,19 @@ TEST_P(PadThroughThePause, ActsOnlyOnceLetGoAndPressedAgain) {
     game->startBout(true);
     for (int i = 0; i < 200; ++i) step({});  // the salutes are over
     const Fighter& white = game->match().whiteFighter();
-    ASSERT_EQ(white.move, MoveStand);
+    ASSERT_EQ(white.move(), MoveStand);
     press(KEY_P);
     ASSERT_TRUE(game->paused());
     step(holding(false));
     step(holding(true));
     ASSERT_FALSE(game->paused());
-    const std::int32_t x = white.x;
+    const std::int32_t x = white.x();
     for (int i = 0; i < 5; ++i) step(holding(false));
-    EXPECT_EQ(white.move, MoveStand);
-    EXPECT_EQ(white.x, x);
+    EXPECT_EQ(white.move(), MoveStand);
+    EXPECT_EQ(white.x(), x);
     step({});
     step(holding(false));
-    EXPECT_EQ(white.move, GetParam().move);
+    EXPECT_EQ(white.move(), GetParam().move);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -75,10 +75,10 @@ TEST_P(AttackReach, LandsWhereTheFistIsDrawn) {
     Duel duel;
     Fighter& attacker = *duel.white;
     Fighter& defender = *duel.red;
-    attacker.facing = c.attackerFacing;
-    defender.facing = 1 - c.attackerFacing;  // face each other
-    attacker.x = 300;
-    defender.x = 300 + c.defenderOffset;
+    attacker.take({.facing = c.attackerFacing});
+    defender.take({.facing = 1 - c.attackerFacing});  // face each other
+    attacker.setX(300);
+    defender.setX(300 + c.defenderOffset);
     duel.show(attacker, MoveFootSweep, 1);  // picture 26, fist 20..49 of the stored picture
     EXPECT_EQ(attackLands(attacker, defender), c.lands);
 }
@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AttackLands, BoxOverTransparentAttackerPixelsNeverLands) {
     Duel duel(testfixture::fistPicture, {"26 0 0 10 10"});  // the empty top-left corner
-    duel.white->x = 300;
-    duel.red->x = 300;
-    duel.red->facing = 0;
+    duel.white->setX(300);
+    duel.red->setX(300);
+    duel.red->take({.facing = 0});
     duel.show(*duel.white, MoveFootSweep, 1);
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
 }
@@ -114,10 +114,10 @@ TEST(AttackLands, FistOverTheDefendersEmptyPartsMisses) {
     for (const bool withLegsOnly : {true, false}) {
         SCOPED_TRACE(withLegsOnly ? "legs only" : "whole body");
         Duel duel(withLegsOnly ? testfixture::PictureMaker(legsOnly) : testfixture::fistPicture);
-        duel.white->facing = 1;
-        duel.white->x = 300;
-        duel.red->facing = 0;
-        duel.red->x = 320;
+        duel.white->take({.facing = 1});
+        duel.white->setX(300);
+        duel.red->take({.facing = 0});
+        duel.red->setX(320);
         duel.show(*duel.white, MoveFootSweep, 1);
         EXPECT_EQ(attackLands(*duel.white, *duel.red), !withLegsOnly);
     }
@@ -125,12 +125,16 @@ TEST(AttackLands, FistOverTheDefendersEmptyPartsMisses) {
 
 TEST(AttackLands, EmptyBoxOrNoPictureNeverLands) {
     Duel duel(testfixture::fistPicture, {"26 30 20 30 40"});
-    duel.white->x = 300;
-    duel.red->x = 300;
+    duel.white->setX(300);
+    duel.red->setX(300);
     duel.show(*duel.white, MoveFootSweep, 1);
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
-    duel.red->frame = nullptr;
-    EXPECT_FALSE(attackLands(*duel.white, *duel.red));
+
+    Duel noDefender(testfixture::fistPicture, testfixture::fistBoxes(), testfixture::noPicture);
+    noDefender.white->setX(300);
+    noDefender.red->setX(300);
+    noDefender.show(*noDefender.white, MoveFootSweep, 1);
+    EXPECT_FALSE(attackLands(*noDefender.white, *noDefender.red));
 }
 
 // The fall rule, judged by where the bodies are.  In the fixture pictures the body is
@@ -170,13 +174,13 @@ TEST_P(Reaction, FallsByWhereTheBodiesAre) {
         Duel duel(wide ? testfixture::PictureMaker(widerAtTheBack) : testfixture::fistPicture);
         // Mirrored, the wider canvas puts the extra 60 px in front of the body.
         const auto place = [wide](std::int32_t x, std::int32_t facing) { return wide && facing == 1 ? x - 60 : x; };
-        duel.white->facing = c.attackerFacing;
-        duel.white->x = place(c.attackerX, c.attackerFacing);
+        duel.white->take({.facing = c.attackerFacing});
+        duel.white->setX(place(c.attackerX, c.attackerFacing));
         duel.show(*duel.white, c.attackerMove, c.attackerMove == MoveHighPunch ? 2 : 1);
-        duel.red->facing = c.defenderFacing;
-        duel.red->x = place(c.defenderX, c.defenderFacing);
+        duel.red->take({.facing = c.defenderFacing});
+        duel.red->setX(place(c.defenderX, c.defenderFacing));
         react(*duel.white, *duel.red);
-        EXPECT_EQ(duel.red->move, c.reaction);
+        EXPECT_EQ(duel.red->move(), c.reaction);
     }
 }
 
@@ -214,21 +218,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reaction, NoPictureFallsForward) {
-    Duel duel;
-    duel.white->x = 100;
-    duel.red->x = 300;
-    duel.red->facing = 0;
-    duel.white->frame = nullptr;
+    Duel duel(testfixture::noPicture, testfixture::fistBoxes(), testfixture::fistPicture);
+    duel.white->setX(100);
+    duel.red->setX(300);
+    duel.red->take({.facing = 0});
     react(*duel.white, *duel.red);
-    EXPECT_EQ(duel.red->move, MoveKnockedForward);
+    EXPECT_EQ(duel.red->move(), MoveKnockedForward);
 }
 
 TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
     Duel duel;
-    duel.white->facing = 1;
-    duel.white->x = 300;
-    duel.red->facing = 0;
-    duel.red->x = 335;
+    duel.white->take({.facing = 1});
+    duel.white->setX(300);
+    duel.red->take({.facing = 0});
+    duel.red->setX(335);
     duel.show(*duel.red, MoveWalk, 3);  // RED mid-walk: cursor 3
     duel.show(*duel.white, MoveHighPunch, 2);  // picture 41, the long fist
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
@@ -239,7 +242,7 @@ TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
     EXPECT_EQ(rec.defenderCursor, 3);
     EXPECT_EQ(rec.defenderMove, MoveWalk);
     EXPECT_EQ(rec.attackerMove, MoveHighPunch);
-    EXPECT_EQ(duel.red->move, MoveKnockedBack);  // from the front, the bodies 65 px apart
+    EXPECT_EQ(duel.red->move(), MoveKnockedBack);  // from the front, the bodies 65 px apart
     // The blow strikes at the fist's forward bottom corner as drawn: x + 110, y + 52.
     const std::vector<BoutEvent> falls = duel.eventsOf(BoutEvent::Fall);
     ASSERT_EQ(falls.size(), 1u);
@@ -251,10 +254,10 @@ TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
 
 TEST(TestHit, FacingLeftTheBlowStrikesAtTheLeftEdgeOfTheFist) {
     Duel duel;
-    duel.white->facing = 0;
-    duel.white->x = 300;
-    duel.red->facing = 1;
-    duel.red->x = 270;
+    duel.white->take({.facing = 0});
+    duel.white->setX(300);
+    duel.red->take({.facing = 1});
+    duel.red->setX(270);
     duel.show(*duel.white, MoveFootSweep, 1);
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
     const std::vector<BoutEvent> falls = duel.eventsOf(BoutEvent::Fall);
@@ -265,24 +268,24 @@ TEST(TestHit, FacingLeftTheBlowStrikesAtTheLeftEdgeOfTheFist) {
 
 TEST(TestHit, RedsHitsTeachNothing) {
     Duel duel;
-    duel.red->facing = 0;
-    duel.red->x = 300;
-    duel.white->facing = 1;
-    duel.white->x = 270;
+    duel.red->take({.facing = 0});
+    duel.red->setX(300);
+    duel.white->take({.facing = 1});
+    duel.white->setX(270);
     duel.show(*duel.red, MoveFootSweep, 1);
     ASSERT_TRUE(duel.testHit(*duel.red, *duel.white));
     EXPECT_TRUE(duel.eventsOf(BoutEvent::Learned).empty());
     ASSERT_EQ(duel.eventsOf(BoutEvent::Fall).size(), 1u);
     EXPECT_EQ(duel.eventsOf(BoutEvent::Fall)[0].side, Side::White);
-    EXPECT_EQ(duel.white->move, MoveCollapse);  // the foot sweep, the bodies 60 px apart
+    EXPECT_EQ(duel.white->move(), MoveCollapse);  // the foot sweep, the bodies 60 px apart
 }
 
 TEST(TestHit, BehindIsRecordedWhenRedFacesAway) {
     Duel duel;
-    duel.white->facing = 1;
-    duel.white->x = 300;
-    duel.red->facing = 1;  // its back to WHITE
-    duel.red->x = 335;
+    duel.white->take({.facing = 1});
+    duel.white->setX(300);
+    duel.red->take({.facing = 1});  // its back to WHITE
+    duel.red->setX(335);
     duel.show(*duel.white, MoveHighPunch, 2);
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
     ASSERT_EQ(duel.eventsOf(BoutEvent::Learned).size(), 1u);

@@ -267,7 +267,7 @@ TEST(UnreadableSavesInAGame, EachIsSaidOnceAndNoneIsReplaced) {
         BitmapPtr buffer(create_bitmap(640, 400));
         Game game(buffer.get());
         playBriefly(game);
-        EXPECT_FALSE(game.match().redFighter().knowledge->records().empty());  // the built-in knowledge
+        EXPECT_FALSE(game.match().cpuOpponent().knowledge().records().empty());  // the built-in knowledge
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     platform::FakeClock::uninstall();

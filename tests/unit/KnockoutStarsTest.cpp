@@ -49,7 +49,7 @@ TEST_P(KnockoutStars, CircleJustOverTheHeadOfTheLyingPicture) {
     Fighter f(&boxes, stage.get(), {205, 205, 205}, {140, 140, 140}, &loader);
     const BitmapPtr stars(loader.loadBitmap("gfx\\knockoutstars\\0.bmp"));
     loader.closeArchive();
-    ASSERT_NE(f.frame, nullptr) << "no fighter pictures in data/gfx.bin";
+    ASSERT_NE(f.shownFrame(), nullptr) << "no fighter pictures in data/gfx.bin";
     ASSERT_TRUE(stars);
 
     const int mask = makecol(255, 0, 255);
@@ -57,14 +57,13 @@ TEST_P(KnockoutStars, CircleJustOverTheHeadOfTheLyingPicture) {
     const int hairLight = colourOf(fighter::inkColour(fighter::HairLight));
     for (const std::int32_t facing : {0, 1}) {
         SCOPED_TRACE(facing == 1 ? "facing right" : "facing left");
-        f.reset(facing, 270, false);
-        f.saluting = false;
+        f.standAt(facing, 270);
         f.setMove(fall);
         f.setHit(true);
-        f.holdCounter = 100;
+        f.holdDown();
         for (int i = 0; i < 10; ++i) f.step();  // down on the lying picture, held there
-        ASSERT_EQ(f.move, fall);
-        BITMAP* lying = f.frame->bitmap.get();
+        ASSERT_EQ(f.move(), fall);
+        BITMAP* lying = f.shownFrame()->bitmap.get();
         const bool mirrored = facing == 1;
         const Extent head = onStage(lying, f.drawX(), f.drawY(), mirrored,
                                     [&](int c) { return c == hair || c == hairLight; });
@@ -76,7 +75,7 @@ TEST_P(KnockoutStars, CircleJustOverTheHeadOfTheLyingPicture) {
             for (int py = 0; py < lying->h; ++py)
                 if (getpixel(lying, px, py) != mask) above.add(sx, f.drawY() + py);
         }
-        const Extent drawn = onStage(stars.get(), f.drawX() + f.starOffsetX, 325 + f.starOffsetY, false,
+        const Extent drawn = onStage(stars.get(), f.drawX() + f.starOffsetX(), 325 + f.starOffsetY(), false,
                                      [&](int c) { return c != mask; });
         const int starsMiddle = (drawn.left + drawn.right) / 2;
         EXPECT_GE(starsMiddle, head.left);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "FighterFixture.h"
 #include "combat/PlayerControl.h"
 #include "platform/Input.h"
+#include "support/FighterFixture.h"
 #include "support/StageSize.h"
 
 namespace {
@@ -23,7 +23,7 @@ platform::InputRecord holding(const std::vector<int>& codes) {
 
 // One logic step of a bout: the keys held become WHITE's command, which it takes.
 void readKeys(Fighter& white, const platform::InputRecord& input) {
-    takePlayerCommand(white, commandFromKeys(input, white.facing));
+    takePlayerCommand(white, commandFromKeys(input, white.facing()));
 }
 
 struct KeyCase {
@@ -40,11 +40,11 @@ TEST_P(FighterKeys, StartTheLastMoveInTableOrder) {
     const KeyCase& c = GetParam();
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
-    white->facing = c.facing;
+    white->take({.facing = c.facing});
     const platform::InputRecord held = holding(c.keys);
     readKeys(*white, held);
-    EXPECT_EQ(white->move, c.move);
-    EXPECT_EQ(white->facing, c.facingAfter);
+    EXPECT_EQ(white->move(), c.move);
+    EXPECT_EQ(white->facing(), c.facingAfter);
 }
 
 constexpr std::int32_t L = 0;
@@ -88,14 +88,14 @@ TEST(FighterKeys, NoKeyActsDuringAMoveOrWhileHit) {
     const platform::InputRecord held = holding({KEY_Q, KEY_LEFT, KEY_5});
     white->setMove(MoveStraightPunch);
     readKeys(*white, held);
-    EXPECT_EQ(white->move, MoveStraightPunch);
-    EXPECT_EQ(white->facing, 1);
+    EXPECT_EQ(white->move(), MoveStraightPunch);
+    EXPECT_EQ(white->facing(), 1);
 
     white->setMove(MoveStand);
     white->setHit(true);
     readKeys(*white, held);
-    EXPECT_EQ(white->move, MoveStand);
-    EXPECT_EQ(white->paintedBeltColour, makecol(240, 240, 240));
+    EXPECT_EQ(white->move(), MoveStand);
+    EXPECT_EQ(white->paintedBeltColour(), makecol(240, 240, 240));
 }
 
 TEST(FighterKeys, KeysDuringTheSaluteDoNothingUntilItEnds) {
@@ -108,19 +108,19 @@ TEST(FighterKeys, KeysDuringTheSaluteDoNothingUntilItEnds) {
         readKeys(*white, held);
         white->step();
     }
-    EXPECT_TRUE(white->saluting);
+    EXPECT_TRUE(white->isSaluting());
     readKeys(*white, held);
-    EXPECT_EQ(white->move, MoveSalute);
+    EXPECT_EQ(white->move(), MoveSalute);
     white->step();  // the salute ends: standing
     readKeys(*white, held);
-    EXPECT_EQ(white->move, MoveFrontKick);
+    EXPECT_EQ(white->move(), MoveFrontKick);
 }
 
 TEST(FighterKeys, HeldRightWalksInRunsOfFortyToTheEdge) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
-    white->x = 400;
+    white->setX(400);
     const platform::InputRecord held = holding({KEY_RIGHT});
     // Keys are read on every logic step, pictures change only on animation steps.
     std::vector<int> shown;
@@ -133,7 +133,7 @@ TEST(FighterKeys, HeldRightWalksInRunsOfFortyToTheEdge) {
     // Runs of five walking pictures with one standing picture between them.
     const std::vector<int> run = {21, 20, 19, 18, 17, 16};
     for (int s = 0; s < 12; ++s) EXPECT_EQ(shown[s], run[s % 6]) << "step " << s;
-    EXPECT_EQ(white->x, 540);  // SCREEN_W - 100
+    EXPECT_EQ(white->x(), 540);  // SCREEN_W - 100
 }
 
 TEST(FighterKeys, HeldAttackRepeatsWithOneStandBetween) {
@@ -163,10 +163,10 @@ TEST(FighterKeys, NumberKeysRepaintTheBeltOnly) {
     for (const BeltKey& k : keys) {
         const platform::InputRecord held = holding({k.code});
         readKeys(*white, held);
-        EXPECT_EQ(white->paintedBeltColour, k.colour);
-        BITMAP* stand = white->moveAnims[0]->frameAt(0)->bitmap.get();
+        EXPECT_EQ(white->paintedBeltColour(), k.colour);
+        BITMAP* stand = white.picture(16);
         EXPECT_EQ(getpixel(stand, 40, stand->h / 2), k.colour);
-        EXPECT_EQ(white->belt, 0);
+        EXPECT_EQ(white->belt(), 0);
     }
 }
 

@@ -13,7 +13,7 @@ struct PointsCase {
     const char* name;
     std::int32_t firstSteps;
     std::int32_t firstMove;
-    bool firstShowsBox;
+    int firstPictures;  // of its move shown; 0 leaves the stand's unboxed picture
     std::int32_t secondMove;
     std::int32_t points;
 };
@@ -23,10 +23,9 @@ class Points : public ::testing::TestWithParam<PointsCase> {};
 TEST_P(Points, BaseBoxBonusTimesFactor) {
     const PointsCase& c = GetParam();
     Duel duel;
-    duel.white->stepsSinceHit = c.firstSteps;
-    duel.white->move = c.firstMove;
-    duel.white->frame->hasRect = c.firstShowsBox;
-    duel.red->move = c.secondMove;
+    testfixture::unhitFor(*duel.white, c.firstSteps);
+    duel.show(*duel.white, c.firstMove, c.firstPictures);
+    duel.red->setMove(c.secondMove);
     EXPECT_EQ(Referee::points(*duel.white, *duel.red), c.points);
 }
 
@@ -34,31 +33,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Points,
     ::testing::Values(
         // A single attacker: the victim is in its fall (no bonus), times the attack's factor.
-        PointsCase{"StrikeQAfterHundredSteps", 100, MoveKnockedBack, false, MoveHighPunch, 18000},
-        PointsCase{"FortyStepsGiveFiveThousand", 40, MoveCollapse, false, MoveStand, 5000},
-        PointsCase{"BaseNeverBelowOne", 300000, MoveKnockedForward, false, MoveJumpingKick, 9},
-        PointsCase{"BoxAndBonus", 400, MoveRoundhouseKick, true, MoveKnockedForward, 11000},
-        PointsCase{"SpareMovesAddNothing", 1000, MoveSpare22, false, MoveSpare14, 200},
-        PointsCase{"StrikeZFactor", 200, MoveGetUpA, false, MoveFootSweep, 6000}),
+        PointsCase{"StrikeQAfterHundredSteps", 100, MoveKnockedBack, 0, MoveHighPunch, 18000},
+        PointsCase{"FortyStepsGiveFiveThousand", 40, MoveCollapse, 0, MoveStand, 5000},
+        PointsCase{"BaseNeverBelowOne", 300000, MoveKnockedForward, 0, MoveJumpingKick, 9},
+        PointsCase{"BoxAndBonus", 400, MoveRoundhouseKick, 3, MoveKnockedForward, 11000},
+        PointsCase{"SpareMovesAddNothing", 1000, MoveSpare22, 0, MoveSpare14, 200},
+        PointsCase{"StrikeZFactor", 200, MoveGetUpA, 0, MoveFootSweep, 6000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Points, NoPictureNoBonusNoFactor) {
-    Duel duel;
-    duel.white->stepsSinceHit = 10;
-    duel.white->move = MoveRoundhouseKick;
-    duel.red->move = MoveHighPunch;
-    duel.white->frame = nullptr;
-    duel.red->frame = nullptr;
+    Duel duel(testfixture::noPicture);
+    testfixture::unhitFor(*duel.white, 10);
+    duel.white->setMove(MoveRoundhouseKick);
+    duel.red->setMove(MoveHighPunch);
     EXPECT_EQ(Referee::points(*duel.white, *duel.red), 20000);
 }
 
 // WHITE, facing right at 300, and RED, facing left in front of it.
 struct Facing : Duel {
-    explicit Facing(std::int32_t redOffset) {
-        white->facing = 1;
-        white->x = 300;
-        red->facing = 0;
-        red->x = 300 + redOffset;
+    explicit Facing(std::int32_t redOffset, testfixture::PictureMaker redMake = {})
+        : Duel(testfixture::fistPicture, testfixture::fistBoxes(), std::move(redMake)) {
+        white->take({.facing = 1});
+        white->setX(300);
+        red->take({.facing = 0});
+        red->setX(300 + redOffset);
     }
 };
 
@@ -78,14 +76,14 @@ TEST(Judge, NoBoxesNothingHappens) {
 
 TEST(Judge, SingleAttackerScoresOnePoint) {
     Facing duel(35);
-    duel.red->stepsSinceHit = 100;
+    testfixture::unhitFor(*duel.red, 100);
     duel.show(*duel.white, MoveHighPunch, 2);
     duel.judge();
     EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Learned, BoutEvent::Fall, BoutEvent::Point}));
     EXPECT_TRUE(duel.red->isHit());
     EXPECT_FALSE(duel.white->isHit());
-    EXPECT_EQ(duel.red->holdCounter, 100);
-    EXPECT_EQ(duel.red->stepsSinceHit, 1);
+    EXPECT_EQ(duel.red->holdCounter(), 100);
+    EXPECT_EQ(duel.red->stepsSinceHit(), 1);
     EXPECT_EQ(duel.score.of(Side::White).dots, 1);
     EXPECT_EQ(duel.score.of(Side::White).score, 18000);
     EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
@@ -123,17 +121,19 @@ TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
     struct Block {
         const char* name;
         void (*apply)(Duel&);
+        testfixture::PictureMaker redPictures;
     };
+    const auto nothing = [](Duel&) {};
     const Block blocks[] = {
-        {"white hit", [](Duel& d) { d.white->setHit(true); }},
-        {"red hit", [](Duel& d) { d.red->setHit(true); }},
-        {"white held", [](Duel& d) { d.white->holdCounter = 2; }},
-        {"red held", [](Duel& d) { d.red->holdCounter = 2; }},
-        {"red without picture", [](Duel& d) { d.red->frame = nullptr; }},
+        {"white hit", [](Duel& d) { d.white->setHit(true); }, {}},
+        {"red hit", [](Duel& d) { d.red->setHit(true); }, {}},
+        {"white held", [](Duel& d) { d.white->holdDown(); }, {}},
+        {"red held", [](Duel& d) { d.red->holdDown(); }, {}},
+        {"red without picture", nothing, testfixture::noPicture},
     };
     for (const Block& b : blocks) {
         SCOPED_TRACE(b.name);
-        Facing duel(35);
+        Facing duel(35, b.redPictures);
         duel.show(*duel.white, MoveHighPunch, 2);
         b.apply(duel);
         EXPECT_TRUE(duel.judge().empty());
@@ -145,14 +145,14 @@ TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
 // foot sweep 30: at 50 px apart only WHITE's lands, at 30 both do.
 TEST(Judge, ExchangeWhereOnlyWhiteLands) {
     Facing duel(50);
-    duel.white->stepsSinceHit = 400;
-    duel.red->stepsSinceHit = 7;
+    testfixture::unhitFor(*duel.white, 400);
+    testfixture::unhitFor(*duel.red, 7);
     duel.show(*duel.white, MoveHighPunch, 2);
     duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     EXPECT_FALSE(duel.white->isHit());
     EXPECT_TRUE(duel.red->isHit());
-    EXPECT_EQ(duel.red->holdCounter, 100);
+    EXPECT_EQ(duel.red->holdCounter(), 100);
     // RED's attack missed, then WHITE's point.
     EXPECT_EQ(kinds(duel.events), (K{BoutEvent::Learned, BoutEvent::Fall, BoutEvent::Miss, BoutEvent::Point}));
     EXPECT_EQ(duel.events[2].side, Side::Red);
@@ -165,8 +165,8 @@ TEST(Judge, ExchangeWhereOnlyWhiteLands) {
 
 TEST(Judge, ExchangeWhereBothLand) {
     Facing duel(30);
-    duel.white->stepsSinceHit = 400;
-    duel.red->stepsSinceHit = 8;
+    testfixture::unhitFor(*duel.white, 400);
+    testfixture::unhitFor(*duel.red, 8);
     duel.show(*duel.white, MoveHighPunch, 2);
     duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
@@ -182,11 +182,11 @@ TEST(Judge, ExchangeWhereBothLand) {
     EXPECT_EQ(duel.score.of(Side::White).score, 200000 + 10000);
     // The second test saw WHITE already falling: RED still learns the punch WHITE
     // threw, from where WHITE began it, and falls forward or back, never collapsing.
-    ASSERT_EQ(duel.white->move, MoveCollapse);  // swept by RED's foot sweep
+    ASSERT_EQ(duel.white->move(), MoveCollapse);  // swept by RED's foot sweep
     const auto learned = duel.eventsOf(BoutEvent::Learned)[0].attack;
     EXPECT_EQ(learned.attackerMove, MoveHighPunch);
     EXPECT_EQ(learned.distance, 30);
-    EXPECT_TRUE(duel.red->move == MoveKnockedForward || duel.red->move == MoveKnockedBack);
+    EXPECT_TRUE(duel.red->move() == MoveKnockedForward || duel.red->move() == MoveKnockedBack);
 }
 
 TEST(Judge, ExchangeWhereBothMiss) {
@@ -212,11 +212,11 @@ TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
     // Each board names the belt its fighter has risen to; the fighters wear black.
     EXPECT_EQ(duel.score.of(Side::White).belt, 5);
     EXPECT_EQ(duel.score.of(Side::Red).belt, 5);
-    EXPECT_EQ(duel.white->belt, 5);
-    EXPECT_EQ(duel.red->belt, 5);
+    EXPECT_EQ(duel.white->belt(), 5);
+    EXPECT_EQ(duel.red->belt(), 5);
     EXPECT_EQ(duel.score.of(Side::Red).dots, 0);
-    EXPECT_TRUE(duel.white->saluting);
-    EXPECT_FALSE(duel.red->saluting);
+    EXPECT_TRUE(duel.white->isSaluting());
+    EXPECT_FALSE(duel.red->isSaluting());
 }
 
 TEST(EndOfBout, SixthDotForRedEndsTheGame) {
@@ -228,8 +228,8 @@ TEST(EndOfBout, SixthDotForRedEndsTheGame) {
     EXPECT_EQ(duel.eventsOf(BoutEvent::BoutWon)[0].side, Side::Red);
     EXPECT_EQ(duel.score.of(Side::Red).dots, 6);
     EXPECT_EQ(duel.score.of(Side::Red).belt, 1);
-    EXPECT_TRUE(duel.red->saluting);
-    EXPECT_EQ(duel.white->belt, 0);
+    EXPECT_TRUE(duel.red->isSaluting());
+    EXPECT_EQ(duel.white->belt(), 0);
 }
 
 TEST(EndOfBout, BothReachSixInOneExchange) {
@@ -244,11 +244,11 @@ TEST(EndOfBout, BothReachSixInOneExchange) {
     ASSERT_EQ(wins.size(), 2u);
     EXPECT_EQ(wins[0].side, Side::White);
     EXPECT_EQ(wins[1].side, Side::Red);
-    EXPECT_EQ(duel.white->belt, 1);
-    EXPECT_EQ(duel.red->belt, 1);
+    EXPECT_EQ(duel.white->belt(), 1);
+    EXPECT_EQ(duel.red->belt(), 1);
     EXPECT_EQ(duel.score.of(Side::Red).belt, 2);
-    EXPECT_TRUE(duel.white->saluting);
-    EXPECT_TRUE(duel.red->saluting);
+    EXPECT_TRUE(duel.white->isSaluting());
+    EXPECT_TRUE(duel.red->isSaluting());
 }
 
 // Once a side has its six dots nothing more is scored, even by an attack that would

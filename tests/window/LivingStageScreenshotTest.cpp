@@ -68,21 +68,21 @@ TEST_F(LivingStage, PointWithSenseiStarsAndBloodOnTheFloor) {
     // WHITE keeps punching while RED walks in, until a punch lands.
     input.hold({KEY_Q});
     int steps = 0;
-    while (red.holdCounter == 0 && steps < 5000) {
+    while (red.holdCounter() == 0 && steps < 5000) {
         // RED forgets what it knows, so that it only walks into the punches.
-        game->match().redFighter().knowledge->clear();
+        game->match().cpuOpponent().knowledge().clear();
         animationStep();
         ++steps;
     }
     input = {};
-    ASSERT_GT(red.holdCounter, 0) << "no point in " << steps << " animation steps";
+    ASSERT_GT(red.holdCounter(), 0) << "no point in " << steps << " animation steps";
     ASSERT_EQ(sensei.text, "POINT WHITE");
     ASSERT_FALSE(blood.sprays.empty());
 
     // A second later RED lies under the stars, the sensei still speaks and the blood
     // has come down (about 60 logic steps).
     for (int i = 0; i < 20; ++i) animationStep();
-    ASSERT_GT(red.holdCounter, 0);
+    ASSERT_GT(red.holdCounter(), 0);
     ASSERT_EQ(sensei.text, "POINT WHITE");
     game->draw();
 
@@ -98,7 +98,7 @@ TEST_F(LivingStage, PointWithSenseiStarsAndBloodOnTheFloor) {
     EXPECT_GT(shownShare(shot.get(), sensei.bubble.get(), 240, 90), 0.7);
     // The stars over RED.
     BITMAP* stars = game->match().knockoutStars().currentFrame()->bitmap.get();
-    EXPECT_GT(shownShare(shot.get(), stars, red.drawX() + red.starOffsetX, 325 + red.starOffsetY), 0.7);
+    EXPECT_GT(shownShare(shot.get(), stars, red.drawX() + red.starOffsetX(), 325 + red.starOffsetY()), 0.7);
     // Blood lying on the floor line, in the reds of the spray (particles overlap, so
     // a spot may show a neighbour's red).
     int onFloor = 0;

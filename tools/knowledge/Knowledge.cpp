@@ -39,7 +39,6 @@ struct Sparring {
         white = std::make_unique<Fighter>(boxes.get(), stage.get(), Tint{205, 205, 205}, Tint{140, 140, 140}, &loader);
         red = std::make_unique<Fighter>(boxes.get(), stage.get(), Tint{207, 3, 7}, Tint{103, 3, 7}, &loader);
         loader.closeArchive();
-        red->name = "RED";
         referee = std::make_unique<Referee>(*white, *red, score);
     }
 
@@ -52,23 +51,14 @@ struct Sparring {
         }
     }
 
-    bool ready() const { return white && white->frame && red && red->frame; }
-
-    // Out of every move and hold, standing at x.
-    static void standAt(Fighter& f, std::int32_t facing, std::int32_t x) {
-        f.reset(facing, x, false);
-        f.saluting = false;
-        f.setMove(MoveStand);
-        f.step();
-        f.x = x;
-    }
+    bool ready() const { return white && white->shownFrame() && red && red->shownFrame(); }
 
     // WHITE starts the attack from a stand, as its key would, and the bout runs as
     // the game runs it: the referee judges, then both fighters step.
     std::optional<AttackInfo> attackByWhite(std::int32_t move, std::int32_t whiteFacing, std::int32_t redX,
                                             std::int32_t redFacing) {
-        standAt(*white, whiteFacing, kAttackerX);
-        standAt(*red, redFacing, redX);
+        white->standAt(whiteFacing, kAttackerX);
+        red->standAt(redFacing, redX);
         score.startGame();
         learned.reset();
         white->setMove(move);
@@ -77,7 +67,7 @@ struct Sparring {
             if (learned) break;
             white->step();
             red->step();
-            if (white->move != move) break;
+            if (white->move() != move) break;
         }
         return learned;
     }
@@ -90,13 +80,13 @@ struct Sparring {
             const std::int32_t redX = whiteX + side * distance;
             if (redX < 0 || redX > kStageW - 100) continue;
             const std::int32_t towardsRed = redX > whiteX ? 1 : 0;
-            standAt(*white, whiteFacesRed ? towardsRed : 1 - towardsRed, whiteX);
-            standAt(*red, CpuOpponent::attackFacing(move, 1 - towardsRed), redX);
+            white->standAt(whiteFacesRed ? towardsRed : 1 - towardsRed, whiteX);
+            red->standAt(CpuOpponent::attackFacing(move, 1 - towardsRed), redX);
             red->setMove(move);
             for (std::int32_t i = 0; i < kLongestTry; ++i) {
                 red->step();
-                if (red->move != move) break;
-                if (red->frame && red->frame->hasRect && attackLands(*red, *white)) return true;
+                if (red->move() != move) break;
+                if (red->shownFrame() && red->shownFrame()->hasRect && attackLands(*red, *white)) return true;
             }
         }
         return false;
@@ -128,7 +118,7 @@ std::vector<AttackInfo> Sparring::recordsOfWhite(FallCounts* falls) {
                     const auto r = attackByWhite(move, whiteFacing, redX, redFacing);
                     if (!r) continue;
                     // RED's picture is still the one it was hit in; its move is the fall.
-                    if (falls) falls->add(bodySpan(*white), bodySpan(*red), r->infront, red->move);
+                    if (falls) falls->add(bodySpan(*white), bodySpan(*red), r->infront, red->move());
                     if (std::find(records.begin(), records.end(), *r) == records.end()) records.push_back(*r);
                 }
             }

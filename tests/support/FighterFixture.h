@@ -1,7 +1,8 @@
 #pragma once
-// Fighters for tests without an archive: every move is filled with small fixture
-// pictures in the order the move loads them, each frame carrying its picture number's
-// box from the given BoxData, as loading would leave them.
+// Fighters for tests without an archive: every picture a move loads is drawn by a
+// picture maker and handed to the fighter as the archive's would be, so the fighter
+// loads, tints and shares them the way the game's does.  And the few ways a test puts
+// a fighter where it wants it, through the fighter's own commands.
 #include <allegro.h>
 
 #include <functional>
@@ -34,6 +35,9 @@ inline BITMAP* plainPicture(int number) {
     return b;
 }
 
+// No picture at all, as a fighter without its archive has.
+inline BITMAP* noPicture(int) { return nullptr; }
+
 // Boxes for every boxed picture: the front (left) ten columns of the fixture block.
 inline BoxData fixtureBoxes() {
     BoxData boxes(nullptr);
@@ -43,43 +47,51 @@ inline BoxData fixtureBoxes() {
 
 using PictureMaker = std::function<BITMAP*(int number)>;
 
-// Fills the fighter's moves and makes it stand, as construction leaves it.
+// A fighter made from the maker's pictures, standing as construction leaves it, that
+// knows which picture number it shows.
 class FilledFighter {
 public:
     FilledFighter(const BoxData* boxes, PictureMaker make = plainPicture, Tint tintA = {205, 205, 205},
                   Tint tintB = {140, 140, 140})
-        : fighter(std::make_unique<Fighter>(boxes, nullptr, tintA, tintB, nullptr)) {
-        fighter->paintedBeltColour = makecol(0, 255, 0);  // what the picture files carry
-        for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
-            Anim& anim = *fighter->moveAnims[m];
-            for (const std::int32_t number : Fighter::loadedPictures(m)) {
-                auto frame = std::make_unique<AnimFrame>();
-                frame->bitmap.reset(make(number));
-                frame->hasRect = boxes && boxes->hasBox(number);
-                if (frame->hasRect) boxes->getBox(number, frame->rect);
-                pictureOf[frame.get()] = number;
-                anim.frames.push_back(std::move(frame));
-            }
-            fighter->tintSequence(anim, tintA, tintB);
-        }
-        fighter->setMove(MoveStand);
-        fighter->step();
-        fighter->x = 120;
-        fighter->y = Fighter::kStandingY;
-        fighter->paintedBeltColour = makecol(240, 240, 240);
-    }
+        : fighter(std::make_unique<Fighter>(boxes, nullptr, tintA, tintB, numbered(std::move(make)))) {}
 
     // The picture number shown now, -1 for none.
     int shown() const {
-        const auto it = pictureOf.find(fighter->frame);
+        const AnimFrame* const frame = fighter->shownFrame();
+        const auto it = pictureOf.find(frame ? frame->bitmap.get() : nullptr);
         return it == pictureOf.end() ? -1 : it->second;
+    }
+    // The picture of a number as the fighter holds it (tinted), null for none.
+    BITMAP* picture(int number) const {
+        for (const auto& [bitmap, n] : pictureOf) {
+            if (n == number) return bitmap;
+        }
+        return nullptr;
     }
 
     Fighter& operator*() { return *fighter; }
     Fighter* operator->() { return fighter.get(); }
+    const Fighter& operator*() const { return *fighter; }
+    const Fighter* operator->() const { return fighter.get(); }
 
+private:
+    FighterPictures numbered(PictureMaker make) {
+        return [this, make](std::int32_t number) {
+            BITMAP* const b = make(number);
+            if (b) pictureOf[b] = number;
+            return SharedBitmap(BitmapPtr(b));
+        };
+    }
+
+    std::map<BITMAP*, int> pictureOf;
+
+public:
     std::unique_ptr<Fighter> fighter;
-    std::map<const AnimFrame*, int> pictureOf;
 };
+
+// Adds animation steps without a hit until the count since the last hit is steps.
+inline void unhitFor(Fighter& f, std::int32_t steps) {
+    while (f.stepsSinceHit() < steps) f.countStepSinceHit();
+}
 
 }  // namespace testfixture
