@@ -4,6 +4,7 @@
 #include "app/ControlsPage.h"
 #include "app/FrameItems.h"
 #include "platform/RunEnd.h"
+#include "scene/Sensei.h"
 
 namespace {
 const char* const kDemoPrompt = "PRESS F1 TO BEGIN, ESC TO ACCESS MENU";
@@ -123,14 +124,16 @@ int Game::drawSign(const char* text, int y, int ink) {
 }
 
 // "PAUSED" in the prompt's yellow, the way to go on under it: an item, the same in
-// every frame of the pause.
+// every frame of the pause.  Under the sensei's bubble, whose line it would hide.
 void Game::drawPausedSign() {
     FONT* const f = fixedsys();
+    const BITMAP* const bubble = stage_->sensei().bubble.get();
+    const int signY = Sensei::kBubbleY + (bubble ? bubble->h : 0) + 6;
     DirtyTiles::Look look;
-    look.add(f).add(backBuffer->w);
+    look.add(f).add(backBuffer->w).add(signY);
     const DirtyTiles::Item item(*drawnTiles_, kPausedItem, look.bytes);
     const int h = text_height(f) + 1;
-    const int bottom = drawSign(kPausedSign, 120, makecol(255, 255, 0));
+    const int bottom = drawSign(kPausedSign, signY, makecol(255, 255, 0));
     // The hint on a black band: the lake's glitter under it would swallow it.
     const int hintY = bottom + 8, hintW = text_length(f, kPausedHint);
     const int hintX = (backBuffer->w - hintW) / 2;

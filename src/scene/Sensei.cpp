@@ -5,8 +5,6 @@
 #include "resources/AssetLoader.h"
 
 namespace {
-const int kBubbleX = 240;
-const int kBubbleY = 90;
 const int kTextY = 107;  // 17 pixels below the bubble's top
 }  // namespace
 

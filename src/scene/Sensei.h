@@ -28,6 +28,9 @@ public:
     // Where the line is written for a bubble of the given width: centred on 5 pixels
     // left of the bubble's own centre.
     static int textX(int bubbleWidth, int textWidth);
+    // The bubble's top left corner on the stage.
+    static constexpr int kBubbleX = 240;
+    static constexpr int kBubbleY = 90;
 
     FONT* font = nullptr;
     std::string text;              // empty: silent

@@ -13,6 +13,7 @@
 #include "platform/Message.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
+#include "scene/Sensei.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -255,6 +256,15 @@ TEST_F(GamePauseTest, ThePausedFrameShowsTheSignOverTheStage) {
     EXPECT_GT(yellow, 500);
     EXPECT_GT(changed, 0);
     save_bmp((testsupport::outputDir() / "paused.bmp").c_str(), r.buffer.get(), nullptr);
+    // The sensei, calling the bout, keeps his bubble whole: the sign is under it.
+    const Sensei& sensei = r.game->stage().sensei();
+    ASSERT_EQ(sensei.text, "BOUT 1");
+    ASSERT_NE(sensei.bubble, nullptr);
+    int signOnBubble = 0;
+    for (int y = Sensei::kBubbleY; y < Sensei::kBubbleY + sensei.bubble->h; ++y)
+        for (int x = Sensei::kBubbleX; x < Sensei::kBubbleX + sensei.bubble->w; ++x)
+            signOnBubble += getpixel(r.buffer.get(), x, y) != getpixel(before.get(), x, y);
+    EXPECT_EQ(signOnBubble, 0);
 }
 
 }  // namespace
