@@ -93,8 +93,12 @@ void Game::drawDemoFrame() {
 
 void Game::drawBoutFrame() {
     drawBoutScene();
-    if (pausedNow) drawPausedSign();
-    if (gameOverLeft > 0) drawSign(kGameOver, 150, makecol(230, 20, 20));
+    // A pause holds the game over too: its sign alone says so, the two would overlap.
+    if (pausedNow) {
+        drawPausedSign();
+    } else if (gameOverLeft > 0) {
+        drawSign(kGameOver, 150, makecol(230, 20, 20));
+    }
     drawMenuAndPointer();
     if (menuBar->open) match_->drawDiagnostics(crisp());
 }

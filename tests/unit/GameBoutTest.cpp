@@ -71,6 +71,25 @@ protected:
         white.setMove(MoveHighPunch);
         animationSteps(6);
     }
+    // Past the salutes RED, at five dots, sweeps WHITE from close by for its sixth
+    // point: the game is over.
+    void redTakesItsSixthPoint() {
+        Fighter& white = game->match().whiteFighter();
+        Fighter& red = game->match().redFighter();
+        animationSteps(40);
+        game->match().score().set(Side::Red, {0, 5, 0});
+        white.setX(300);
+        red.setX(320);
+        red.setMove(MoveFootSweep);
+        animationSteps(2);
+    }
+    // The pixels of colour c in the last frame.
+    int pixelsOf(int c) const {
+        int n = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x) n += getpixel(buffer.get(), x, y) == c;
+        return n;
+    }
     // The colour at the middle of a board's dot as the last frame drew it.
     int dotColour(const Scoreboard& board, int dot) const {
         const int w = board.dotOn->w;
@@ -175,19 +194,11 @@ TEST_F(GameBout, APointIsAnnouncedPoppedUpAndBleeds) {
 }
 
 TEST_F(GameBout, RedsSixthPointEndsTheGame) {
-    Fighter& white = game->match().whiteFighter();
-    Fighter& red = game->match().redFighter();
-    animationSteps(40);
-    // RED sweeps WHITE from close by for its sixth point.
-    // nothing to enter in the table
-    game->match().score().set(Side::Red, {0, 5, 0});
+    // WHITE has no score: nothing to enter in the table.
     game->match().cpuOpponent().knowledge().learn(true, 77, 3, MoveStand, MoveHighPunch);
-    white.setX(300);
-    red.setX(320);
-    red.setMove(MoveFootSweep);
-    animationSteps(2);
+    redTakesItsSixthPoint();
     EXPECT_EQ(game->match().score().of(Side::Red).belt, 1);
-    EXPECT_TRUE(red.isSaluting());
+    EXPECT_TRUE(game->match().redFighter().isSaluting());
     // The game is over: what RED learned in it is in the file while the game still
     // runs, so a kill from here on loses none of it.
     const std::vector<unsigned char> saved = testsupport::readFile(AttackKnowledge::kLearnedFile);
@@ -204,6 +215,29 @@ TEST_F(GameBout, RedsSixthPointEndsTheGame) {
     input.hold({KEY_F1});  // a new game waits for the name entry or the demo
     playOutTheGameOver();
     EXPECT_EQ(game->state(), Demo);
+}
+
+// A pause in the last moments of a lost game (P, or the window losing the focus)
+// holds them: only "PAUSED" shows, not over "GAME OVER", which comes back after it.
+TEST_F(GameBout, APauseInTheGameOverShowsOnlyItsOwnSign) {
+    const int gameOverInk = makecol(230, 20, 20);
+    const int pausedInk = makecol(255, 255, 0);
+    redTakesItsSixthPoint();
+    const std::int32_t left = game->gameOverSteps();
+    ASSERT_GT(left, 0);
+    game->update(platform::InputRecord{}.hold({KEY_P}));
+    ASSERT_TRUE(game->paused());
+    game->draw();
+    save_bmp((testsupport::outputDir() / "game-over-paused.bmp").c_str(), buffer.get(), nullptr);
+    EXPECT_EQ(pixelsOf(gameOverInk), 0);
+    EXPECT_GT(pixelsOf(pausedInk), 500);
+    game->update({});
+    EXPECT_EQ(game->gameOverSteps(), left);
+    game->update(platform::InputRecord{}.hold({KEY_P}));
+    ASSERT_FALSE(game->paused());
+    game->draw();
+    EXPECT_GT(pixelsOf(gameOverInk), 500);
+    EXPECT_EQ(pixelsOf(pausedInk), 0);
 }
 
 // WHITE's sixth point: its six dots lit through the salute, then the next bout opens
@@ -287,12 +321,7 @@ TEST_F(GameBout, RedSaysWhenItLearnsANewAttack) {
 // The page from the menu shows, over the bout, the high punch just taught in the
 // taught colour; closing it goes back to the bout.
 TEST_F(GameBout, KnowledgePageShowsWhatWasJustTaught) {
-    auto taughtInk = [&] {
-        int n = 0;
-        for (int y = 0; y < 400; ++y)
-            for (int x = 0; x < 640; ++x) n += getpixel(buffer.get(), x, y) == makecol(255, 210, 60);
-        return n;
-    };
+    auto taughtInk = [&] { return pixelsOf(makecol(255, 210, 60)); };
     animationSteps(40);
     testsupport::clickMenu(*game, menuid::Knowledge);
     ASSERT_EQ(game->state(), KnowledgeView);
