@@ -52,17 +52,13 @@ const AnimFrame* showingFrame(const Anim& anim) {
 // right as WHITE starts.
 void drawPicture(BITMAP* target, const Fighter& white, std::int32_t move, int x, int y) {
     const AnimFrame* frame = showingFrame(white.moveAnim(move));
-    if (!frame || !frame->bitmap) return;
-    BITMAP* const pic = frame->bitmap.get();
+    if (!frame) return;
+    // Mirrored in a copy in WHITE's colours: stretch_sprite draws as stored (facing left).
+    const BitmapPtr pic = white.paintedPicture(*frame, true);
+    if (!pic) return;
     const int longest = std::max(pic->w, pic->h);
     const int w = std::max(1, pic->w * kPictureBox / longest), h = std::max(1, pic->h * kPictureBox / longest);
-    // Mirrored through a scratch copy: stretch_sprite draws as stored (facing left).
-    BITMAP* const flipped = create_bitmap(pic->w, pic->h);
-    if (!flipped) return;
-    clear_to_color(flipped, bitmap_mask_color(flipped));
-    draw_sprite_h_flip(flipped, pic, 0, 0);
-    stretch_sprite(target, flipped, x + (kPictureBox - w) / 2, y + kPictureBox - h, w, h);
-    destroy_bitmap(flipped);
+    stretch_sprite(target, pic.get(), x + (kPictureBox - w) / 2, y + kPictureBox - h, w, h);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/FrameItems.h"
 #include "app/Settings.h"
 #include "combat/PlayerControl.h"
+#include "resources/PictureShapes.h"
 #include "scene/Sensei.h"
 
 namespace {
@@ -38,8 +39,11 @@ Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sens
     whiteBoard_ = std::make_unique<Scoreboard>(font, backBuffer, 10, 0, "WHITE", makecol(230, 230, 230), loader);
     redBoard_ = std::make_unique<Scoreboard>(font, backBuffer, 200, 0, "RED", makecol(230, 0, 0), loader);
     hitBoxes = std::make_unique<BoxData>(loader);
-    white = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{205, 205, 205}, Tint{140, 140, 140}, loader);
-    red = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{207, 3, 7}, Tint{103, 3, 7}, loader);
+    // One set of pictures for both, each fighter painting it in its own colours.
+    PictureShapes shapes;
+    white = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{205, 205, 205}, Tint{140, 140, 140}, loader,
+                                      &shapes);
+    red = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{207, 3, 7}, Tint{103, 3, 7}, loader, &shapes);
     // RED waits on the right facing left, its hold meter under its board.
     red->take({.facing = 0});
     red->setX(red->stageWidth() - red->pictureWidth() - 120);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "resources/AssetLoader.h"
+#include "resources/PictureShapes.h"
 #include "scene/BoxData.h"
 
 namespace {
@@ -73,6 +74,15 @@ void replaceInBitmap(BITMAP* picture, int from, int to) {
     }
 }
 
+// The shape of number in the set, kept there from source the first time it is asked;
+// the source's own picture when the set cannot keep it.
+SharedBitmap keptAsShape(PictureShapes& shapes, std::int32_t number, const FighterPictures& source) {
+    if (SharedBitmap kept = shapes.shape(number)) return kept;
+    SharedBitmap picture = source(number);
+    SharedBitmap shape = shapes.add(number, picture.get());
+    return shape ? shape : picture;
+}
+
 std::string pictureName(std::int32_t number) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "gfx\\player\\%i.bmp", static_cast<int>(number));
@@ -111,10 +121,12 @@ std::vector<std::int32_t> Fighter::loadedPictures(std::int32_t m) {
     return pictures;
 }
 
-Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader)
-    : Fighter(boxes_, target, tintA, tintB, picturesFromArchive(loader)) {}
+Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader,
+                 PictureShapes* shapes)
+    : Fighter(boxes_, target, tintA, tintB, picturesFromArchive(loader), shapes) {}
 
-Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures)
+Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures,
+                 PictureShapes* shapes)
     : target_(target), boxes(boxes_) {
     paintedBeltColour_ = makecol(0, 255, 0);
     beltColour = makecol(240, 240, 240);
@@ -126,11 +138,16 @@ Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, 
         Anim& anim = *moveAnims[m];
         for (const std::int32_t number : loadedPictures(m)) {
             SharedBitmap& picture = loaded[number];
-            if (!picture) picture = pictures(number);
+            if (!picture) picture = shapes ? keptAsShape(*shapes, number, pictures) : pictures(number);
             if (picture) anim.addFrame(picture, number);
         }
-        tintSequence(anim, tintA, tintB);
     }
+    // The gi and the belt in this fighter's colours: the shapes through its own copy of
+    // their list, the pictures of its own repainted.
+    if (shapes) colours_ = shapes->colours();
+    replaceColour(kGiLight, makecolOf(tintA));
+    replaceColour(kGiShadow, makecolOf(tintB));
+    replaceColour(paintedBeltColour_, beltColour);
     setMove(MoveStand);
     step();
     x_ = 120;
@@ -140,25 +157,21 @@ Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, 
 
 Fighter::~Fighter() = default;
 
-void Fighter::tintSequence(Anim& anim, Tint tintA, Tint tintB) {
-    const int giLight = makecolOf(tintA);
-    const int giShadow = makecolOf(tintB);
-    for (std::uint32_t i = 0; i < anim.frameCount(); ++i) {
-        BITMAP* picture = anim.frameAt(i)->bitmap.get();
-        replaceInBitmap(picture, kGiLight, giLight);
-        replaceInBitmap(picture, kGiShadow, giShadow);
-        replaceInBitmap(picture, paintedBeltColour_, beltColour);
-        anim.frameAt(i)->forgetSprites();
-    }
-}
-
 void Fighter::replaceColour(int from, int to) {
+    if (from == to) return;
+    PictureShapes::repaint(colours_, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+    // A picture shared by several moves is repainted once: after that it has no from.
     for (const auto& anim : moveAnims) {
         for (std::uint32_t i = 0; i < anim->frameCount(); ++i) {
-            replaceInBitmap(anim->frameAt(i)->bitmap.get(), from, to);
+            BITMAP* const picture = anim->frameAt(i)->bitmap.get();
+            if (!PictureShapes::isShape(picture)) replaceInBitmap(picture, from, to);
             anim->frameAt(i)->forgetSprites();
         }
     }
+}
+
+BitmapPtr Fighter::paintedPicture(const AnimFrame& shown, bool mirrored) const {
+    return shown.copy(mirrored, &colours_);
 }
 
 void Fighter::setBeltColour(int colour) {
@@ -405,7 +418,7 @@ void Fighter::clampToStage() {
 
 void Fighter::draw() const {
     if (!target_ || !frame || !frame->bitmap) return;
-    frame->drawMasked(target_, drawX(), drawY(), facing_ == 1);
+    frame->drawMasked(target_, drawX(), drawY(), facing_ == 1, &colours_);
     if (holdCounter_ > 0) {
         const int white = makecol(255, 255, 255);
         rect(target_, meterX_, meterY_, meterX_ + 102, meterY_ + 3, white);

@@ -4,7 +4,8 @@
 // numbers 0 .. 22 are shared by the keys, the point tables and RED's knowledge.
 //
 // Pictures are stored facing left; a fighter facing right is drawn (and hit-tested)
-// mirrored.  The gi and belt colours of the pictures are repainted per fighter.
+// mirrored.  The gi and belt colours of the pictures are repainted per fighter: in its
+// own copy of the colours of shapes it shares, or in pictures of its own.
 #include <allegro.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "combat/FighterCommand.h"
 #include "resources/AllegroPtr.h"
+#include "resources/PictureShapes.h"
 #include "scene/Anim.h"
 
 class AssetLoader;
@@ -66,9 +68,14 @@ public:
     static constexpr std::int32_t kMoveCount = 23;
     static constexpr std::int32_t kStandingY = 284;
 
-    // The pictures of the graphics archive open in loader (none without one).
-    Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader);
-    Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures);
+    // The pictures of the graphics archive open in loader (none without one).  Given a
+    // set of shapes, a fighter keeps there each picture the set has not got yet and
+    // shows the set's own: fighters made with one set share their pictures, each
+    // painting them in its own colours.
+    Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, AssetLoader* loader,
+            PictureShapes* shapes = nullptr);
+    Fighter(const BoxData* boxes, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures,
+            PictureShapes* shapes = nullptr);
     ~Fighter();
     Fighter(const Fighter&) = delete;
     Fighter& operator=(const Fighter&) = delete;
@@ -119,6 +126,9 @@ public:
     bool onLastPicture() const { return sequence && !sequence->hasNextFrame(); }
     // The pictures of one move, as the fighter shows them.
     const Anim& moveAnim(std::int32_t move) const { return *moveAnims[static_cast<std::size_t>(move)]; }
+    // One of its pictures in its colours, mirrored left to right when asked: a copy of
+    // its own (null without a picture), for drawing it some other way.
+    BitmapPtr paintedPicture(const AnimFrame& shown, bool mirrored) const;
     BITMAP* target() const { return target_; }
     std::int32_t meterX() const { return meterX_; }
     std::int32_t meterY() const { return meterY_; }
@@ -161,8 +171,6 @@ public:
 private:
     // Repaints one colour of every picture of every move.
     void replaceColour(int from, int to);
-    // Paints the gi tints and the belt colour into the pictures of one move.
-    void tintSequence(Anim& anim, Tint tintA, Tint tintB);
     bool stepSalute();
     void placeStars(const LyingHead& head);
     // How much wider the shown picture is than the move's first one: what a picture
@@ -177,6 +185,8 @@ private:
 
     int beltColour = 0;
     int paintedBeltColour_ = 0;
+    // What the values of its shapes stand for, in its own colours.
+    ShapeColours colours_{};
     BITMAP* target_ = nullptr;
     // The pictures of every move, by move number.
     std::array<std::unique_ptr<Anim>, kMoveCount> moveAnims;

@@ -101,9 +101,12 @@ bool attackLands(const Fighter& attacker, const Fighter& defender) {
         placed.y2 <= defender.drawY() || placed.y1 >= defender.drawY() + defenderPicture->h)
         return false;
 
-    const BitmapPtr boxImage(create_bitmap(w, h));
-    const BitmapPtr plainCopy(create_bitmap(w, h));
-    const BitmapPtr defenderImage(create_bitmap(defenderPicture->w, defenderPicture->h));
+    // In each picture's own depth (a shape has 8 bits): only its mask counts.
+    const int attackerDepth = bitmap_color_depth(attackerPicture);
+    const BitmapPtr boxImage(create_bitmap_ex(attackerDepth, w, h));
+    const BitmapPtr plainCopy(create_bitmap_ex(attackerDepth, w, h));
+    const BitmapPtr defenderImage(
+        create_bitmap_ex(bitmap_color_depth(defenderPicture), defenderPicture->w, defenderPicture->h));
     if (!boxImage || !plainCopy || !defenderImage) return false;
 
     drawFacing(defenderImage.get(), defenderPicture, defender.facing());
@@ -135,11 +138,13 @@ namespace {
 std::pair<std::int32_t, std::int32_t> bodyColumns(BITMAP* picture) {
     const int mask = bitmap_mask_color(picture);
     const bool rows32 = is_memory_bitmap(picture) && bitmap_color_depth(picture) == 32;
+    const bool rows8 = is_memory_bitmap(picture) && bitmap_color_depth(picture) == 8;
     std::vector<std::int32_t> opaqueRows(static_cast<std::size_t>(picture->w), 0);
     for (std::int32_t py = 0; py < picture->h; ++py) {
         const auto* row = rows32 ? reinterpret_cast<const std::uint32_t*>(picture->line[py]) : nullptr;
+        const std::uint8_t* row8 = rows8 ? picture->line[py] : nullptr;
         for (std::int32_t px = 0; px < picture->w; ++px) {
-            const int pixel = row ? static_cast<int>(row[px]) : getpixel(picture, px, py);
+            const int pixel = row ? static_cast<int>(row[px]) : row8 ? row8[px] : getpixel(picture, px, py);
             if (pixel != mask) ++opaqueRows[static_cast<std::size_t>(px)];
         }
     }

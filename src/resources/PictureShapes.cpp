@@ -56,7 +56,7 @@ void PictureShapes::repaint(ShapeColours& colours, std::uint32_t from, std::uint
 }
 
 BitmapPtr PictureShapes::paint(BITMAP* shape, const ShapeColours& colours, bool mirrored) {
-    if (!shape || bitmap_color_depth(shape) != 8 || !is_memory_bitmap(shape)) return nullptr;
+    if (!isShape(shape)) return nullptr;
     BitmapPtr out(create_bitmap_ex(32, shape->w, shape->h));
     if (!out) return out;
     const int w = shape->w;

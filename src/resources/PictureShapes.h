@@ -26,6 +26,9 @@ class PictureShapes {
 public:
     PictureShapes();
 
+    // Whether b is a shape (an 8-bit memory bitmap) rather than a picture.
+    static bool isShape(BITMAP* b) { return b && bitmap_color_depth(b) == 8 && is_memory_bitmap(b); }
+
     // The shape kept under number, null when none is.
     SharedBitmap shape(int number) const;
     // Keeps picture, a 32-bit memory bitmap, as the shape of number and returns it.

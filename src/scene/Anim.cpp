@@ -6,23 +6,30 @@
 #include "resources/AssetLoader.h"
 #include "scene/BoxData.h"
 
-namespace {
-// The picture as a run-length sprite, mirrored left to right if asked.
-RleSpritePtr makeSprite(BITMAP* picture, bool mirrored) {
-    if (!mirrored) return RleSpritePtr(get_rle_sprite(picture));
-    const BitmapPtr flipped(create_bitmap_ex(bitmap_color_depth(picture), picture->w, picture->h));
-    if (!flipped) return nullptr;
-    clear_to_color(flipped.get(), bitmap_mask_color(flipped.get()));
-    draw_sprite_h_flip(flipped.get(), picture, 0, 0);
-    return RleSpritePtr(get_rle_sprite(flipped.get()));
+BitmapPtr AnimFrame::copy(bool mirrored, const ShapeColours* colours) const {
+    BITMAP* const picture = bitmap.get();
+    if (PictureShapes::isShape(picture)) return colours ? PictureShapes::paint(picture, *colours, mirrored) : nullptr;
+    if (!picture) return nullptr;
+    BitmapPtr out(create_bitmap_ex(bitmap_color_depth(picture), picture->w, picture->h));
+    if (!out) return out;
+    clear_to_color(out.get(), bitmap_mask_color(out.get()));
+    if (mirrored) draw_sprite_h_flip(out.get(), picture, 0, 0);
+    else blit(picture, out.get(), 0, 0, 0, 0, picture->w, picture->h);
+    return out;
 }
-}  // namespace
 
-void AnimFrame::drawMasked(BITMAP* target, int x, int y, bool mirrored) {
+void AnimFrame::drawMasked(BITMAP* target, int x, int y, bool mirrored, const ShapeColours* colours) {
     if (!bitmap) return;
+    const bool shape = PictureShapes::isShape(bitmap.get());
+    if (shape && !colours) return;
     RleSpritePtr& sprite = mirrored ? mirroredSprite : plainSprite;
-    if (!sprite) sprite = makeSprite(bitmap.get(), mirrored);
+    if (!sprite) {
+        // A picture as it is stored needs no copy of its own.
+        if (!mirrored && !shape) sprite.reset(get_rle_sprite(bitmap.get()));
+        else if (const BitmapPtr drawn = copy(mirrored, colours)) sprite.reset(get_rle_sprite(drawn.get()));
+    }
     if (sprite) draw_rle_sprite(target, sprite.get(), x, y);
+    else if (shape) return;  // no memory for its sprite
     else if (mirrored) draw_sprite_h_flip(target, bitmap.get(), x, y);
     else draw_sprite(target, bitmap.get(), x, y);
 }

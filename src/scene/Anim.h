@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "resources/AllegroPtr.h"
+#include "resources/PictureShapes.h"
 #include "scene/HitBox.h"
 
 class AssetLoader;
@@ -23,10 +24,14 @@ struct AnimFrame {
     // Draws the picture masked at (x, y), mirrored left to right or not: the same
     // pixels as draw_sprite or draw_sprite_h_flip, from a run-length copy of the
     // picture made on first use, which skips the masked runs instead of testing
-    // every pixel (ten times faster for a fighter).
-    void drawMasked(BITMAP* target, int x, int y, bool mirrored);
-    // Whoever repaints the picture drops the copies, to be made again.
+    // every pixel (ten times faster for a fighter).  A shape (resources/PictureShapes.h)
+    // is drawn in colours, and not at all without them.
+    void drawMasked(BITMAP* target, int x, int y, bool mirrored, const ShapeColours* colours = nullptr);
+    // Whoever repaints the picture (or its colours) drops the copies, to be made again.
     void forgetSprites();
+    // The picture as a bitmap of its own (a shape painted in colours, 32-bit), mirrored
+    // left to right when asked; null without a picture, or for a shape without colours.
+    BitmapPtr copy(bool mirrored, const ShapeColours* colours = nullptr) const;
 
     RleSpritePtr plainSprite;
     RleSpritePtr mirroredSprite;
