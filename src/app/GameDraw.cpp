@@ -14,6 +14,7 @@ const char* const kPausedSign = "PAUSED";
 const char* const kPausedHint = "PRESS P TO GO ON";
 const char* const kGameOver = "GAME OVER";
 constexpr int kSignScale = 4;  // a sign's pixels, each a 4 x 4 block
+constexpr int kTitleInset = 18;  // the title's rules run 8 and 12 pixels in from its edges
 }
 
 void Game::draw() {
@@ -33,8 +34,10 @@ void Game::draw() {
         break;
     case Title:
         titles_->drawTitle(backBuffer, crisp(), *sounds_);
-        // At the foot of the title: the top left is where the demo's line stands.
-        textout_ex(backBuffer, fixedsys(), kTitlePrompt, 3, backBuffer->h - text_height(fixedsys()) - 2, makecol(255, 255, 0), -1);
+        // At the foot of the title (the top left is where the demo's line stands),
+        // inside the title's double rule, which it would strike through.
+        textout_ex(backBuffer, fixedsys(), kTitlePrompt, kTitleInset, backBuffer->h - kTitleInset - text_height(fixedsys()),
+                   makecol(255, 255, 0), -1);
         break;
     case TitleFadeOut:
         if (titles_->drawFadeOut(backBuffer)) titleScreenDone();

@@ -103,6 +103,28 @@ TEST_F(GameTest, TitleLastsOneHundredAnimationSteps) {
     EXPECT_EQ(game->state(), TitleFadeOut);
 }
 
+// The title's prompt stands inside the double gold rule round the picture (8 and 12
+// pixels in from its edges), which it would strike through: its ink is there, and
+// none of it on the rules or beyond them.
+TEST_F(GameTest, TheTitlePromptStaysInsideTheTitlesRules) {
+    start();
+    testsupport::showTitle(*game);
+    ASSERT_EQ(game->state(), Title);
+    game->draw();
+    save_bmp((testsupport::outputDir() / "title-frame.bmp").c_str(), buffer.get(), nullptr);
+    const int yellow = makecol(255, 255, 0);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (getpixel(buffer.get(), x, y) != yellow) continue;
+            const bool within = x > 12 && x < 627 && y > 12 && y < 387;
+            (within ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(GameTest, FadeInTakesTwentyTwoFramesAndEndsAt264) {
     start();
     EXPECT_EQ(testsupport::drawUntilLeaves(*game, IntroFadeIn), 22);
