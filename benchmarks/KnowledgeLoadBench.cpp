@@ -81,7 +81,7 @@ void ChooseMove(benchmark::State& state) {
     AttackKnowledge k(nullptr);
     std::int32_t distance = 70;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(k.chooseMove(300 - distance, 1, 300));
+        benchmark::DoNotOptimize(k.chooseMove(300 - distance, Facing::Right, 300));
         distance = distance == 70 ? 71 : 70;
     }
 }

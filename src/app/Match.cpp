@@ -16,8 +16,8 @@ namespace {
 // The demo: RED plays these commands in a loop, one each time it stands: three back
 // leaps and a turning kick to the right, then a front kick, a sweeping kick, a
 // roundhouse kick and three back leaps to the left.
-constexpr std::int32_t kLeft = 0;
-constexpr std::int32_t kRight = 1;
+constexpr Facing kLeft = Facing::Left;
+constexpr Facing kRight = Facing::Right;
 const FighterCommand kDemoScript[] = {
     {kRight, MoveBackLeap},  {kRight, MoveBackLeap}, {kRight, MoveTurningKick},
     {kLeft, MoveFrontKick},    {kLeft, MoveSweepingKick},   {kLeft, MoveRoundhouseKick},
@@ -45,7 +45,7 @@ Match::Match(BITMAP* backBuffer_, FONT* font_, AssetLoader* loader, Sensei& sens
                                       &shapes);
     red = std::make_unique<Fighter>(hitBoxes.get(), backBuffer, Tint{207, 3, 7}, Tint{103, 3, 7}, loader, &shapes);
     // RED waits on the right facing left, its hold meter under its board.
-    red->take({.facing = 0});
+    red->take({.facing = Facing::Left});
     red->setX(red->stageWidth() - red->pictureWidth() - 120);
     red->placeHoldMeter(200);
     // The computer commands RED's fighter against WHITE with what it knows.
@@ -65,8 +65,8 @@ void Match::startBout(bool newGame) {
     blood_->clear();
     popups_->clear();
     combo.clear();
-    white->reset(1, kWhiteStartX, newGame);
-    red->reset(0, backBuffer->w - kRedStartFromRight, newGame);
+    white->reset(Facing::Right, kWhiteStartX, newGame);
+    red->reset(Facing::Left, backBuffer->w - kRedStartFromRight, newGame);
     if (newGame) score_.startGame();
     // Every bout opens with no dots on either board, and the sensei calls it.
     score_.startBout();

@@ -206,7 +206,7 @@ void Fighter::setMove(std::int32_t m) {
 }
 
 void Fighter::take(const FighterCommand& command) {
-    if (command.facing != FighterCommand::kKeep) facing_ = command.facing;
+    if (command.facing) facing_ = *command.facing;
     if (command.move != FighterCommand::kKeep) setMove(command.move);
     if (command.beltColour != FighterCommand::kKeep) setBeltColour(beltColourOf(command.beltColour));
 }
@@ -223,7 +223,7 @@ void Fighter::startSalute() {
     saluteStep = 0;
 }
 
-void Fighter::reset(std::int32_t newFacing, std::int32_t newX, bool newGame) {
+void Fighter::reset(Facing newFacing, std::int32_t newX, bool newGame) {
     hit = false;
     holdCounter_ = 0;
     drawOffsetY = 0;
@@ -240,7 +240,7 @@ void Fighter::reset(std::int32_t newFacing, std::int32_t newX, bool newGame) {
     stepsSinceHit_ = 1;
 }
 
-void Fighter::standAt(std::int32_t newFacing, std::int32_t newX) {
+void Fighter::standAt(Facing newFacing, std::int32_t newX) {
     reset(newFacing, newX, false);
     saluting = false;
     setMove(MoveStand);
@@ -318,7 +318,7 @@ std::int32_t Fighter::widerThanFirst() const {
 void Fighter::placeStars(const LyingHead& head) {
     const std::int32_t w = pictureWidth();
     const std::int32_t storedColumn = head.fromRight ? w - 1 - head.column : head.column;
-    const std::int32_t drawnColumn = facing_ == 1 ? w - 1 - storedColumn : storedColumn;
+    const std::int32_t drawnColumn = facing_ == Facing::Right ? w - 1 - storedColumn : storedColumn;
     starOffsetX_ = drawnColumn - kStarsWidth / 2;
     starOffsetY_ = head.starsY;
 }
@@ -332,7 +332,7 @@ void Fighter::applyMovementRule() {
     const std::int32_t h = pictureHeight();
     switch (move_) {
     case MoveRoundhouseKick:
-        if (facing_ == 0) {
+        if (facing_ == Facing::Left) {
             x_ -= 4;
             drawOffsetX = (k == 2) ? -widerThanFirst() : 0;
         } else {
@@ -348,7 +348,7 @@ void Fighter::applyMovementRule() {
         x_ += 8 * forward();
         break;
     case MoveSweepingKick:
-        if (facing_ == 0) {
+        if (facing_ == Facing::Left) {
             x_ -= 4;
             // The offset stays until the next move folds it into the position.
             if (k == 1) drawOffsetX = -widerThanFirst();
@@ -371,7 +371,7 @@ void Fighter::applyMovementRule() {
         y_ = (k == 2) ? 254 : 264;
         break;
     case MoveTurningKick:
-        if (k == 0) facing_ = 1 - facing_;
+        if (k == 0) facing_ = opposite(facing_);
         x_ += 8 * forward();
         if (k == 3) x_ += 8 * forward();
         break;
@@ -418,7 +418,7 @@ void Fighter::clampToStage() {
 
 void Fighter::draw() const {
     if (!target_ || !frame || !frame->bitmap) return;
-    frame->drawMasked(target_, drawX(), drawY(), facing_ == 1, &colours_);
+    frame->drawMasked(target_, drawX(), drawY(), facing_ == Facing::Right, &colours_);
     if (holdCounter_ > 0) {
         const int white = makecol(255, 255, 255);
         rect(target_, meterX_, meterY_, meterX_ + 102, meterY_ + 3, white);

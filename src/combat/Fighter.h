@@ -90,10 +90,10 @@ public:
     void take(const FighterCommand& command);
     void setMove(std::int32_t m);
     void startSalute();
-    void reset(std::int32_t facing, std::int32_t x, bool newGame);
+    void reset(Facing facing, std::int32_t x, bool newGame);
     // Out of any move, hold or salute: standing at x with the facing given, as the
     // sparring of the built-in knowledge starts every try.
-    void standAt(std::int32_t facing, std::int32_t x);
+    void standAt(Facing facing, std::int32_t x);
     void setBeltColour(int colour);
     void setBelt(std::int32_t level);
     void setHit(bool on) { hit = on; }
@@ -109,7 +109,7 @@ public:
     // What the hit test, the referee, RED and the drawing read.
     std::int32_t x() const { return x_; }
     std::int32_t y() const { return y_; }
-    std::int32_t facing() const { return facing_; }
+    Facing facing() const { return facing_; }
     std::int32_t move() const { return move_; }
     bool isHit() const { return hit; }
     bool isSaluting() const { return saluting; }
@@ -178,8 +178,7 @@ private:
     std::int32_t widerThanFirst() const;
     void applyMovementRule();
     void clampToStage();
-    // +1 when facing right, -1 when facing left.
-    std::int32_t forward() const { return facing_ == 1 ? 1 : -1; }
+    std::int32_t forward() const { return forwardSign(facing_); }
     std::int32_t shownPosition() const;
     std::int32_t pictureHeight() const;
 
@@ -208,7 +207,7 @@ private:
     AnimFrame* frame = nullptr;
     Anim* sequence = nullptr;  // the one of moveAnims being shown
     std::int32_t move_ = MoveStand;
-    std::int32_t facing_ = 1;
+    Facing facing_ = Facing::Right;
     std::int32_t moveStartDrawX_ = 0;
     std::uint32_t movesBegun_ = 0;
 };

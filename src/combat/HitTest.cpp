@@ -59,7 +59,7 @@ HitBox boxOnPicture(const Fighter& attacker) {
 HitBox placedBox(const Fighter& attacker) {
     const HitBox b = boxOnPicture(attacker);
     HitBox placed;
-    placed.x1 = attacker.facing() == 1 ? attacker.drawX() + attacker.pictureWidth() - b.x2
+    placed.x1 = attacker.facing() == Facing::Right ? attacker.drawX() + attacker.pictureWidth() - b.x2
                                      : attacker.drawX() + b.x1;
     placed.x2 = placed.x1 + (b.x2 - b.x1);
     placed.y1 = attacker.drawY() + b.y1;
@@ -75,9 +75,9 @@ BITMAP* pictureOf(const Fighter& f) {
 
 // A picture drawn as the stage shows it: mirrored when facing right, on the mask
 // colour so that only its own opaque pixels count.
-void drawFacing(BITMAP* into, BITMAP* picture, std::int32_t facing) {
+void drawFacing(BITMAP* into, BITMAP* picture, Facing facing) {
     clear_to_color(into, bitmap_mask_color(into));
-    if (facing == 1) {
+    if (facing == Facing::Right) {
         draw_sprite_h_flip(into, picture, 0, 0);
     } else {
         draw_sprite(into, picture, 0, 0);
@@ -124,9 +124,9 @@ bool attackFromInFront(const Fighter& attacker, const Fighter& defender) {
     return attackFromInFront(attacker.drawX(), defender.drawX(), defender.facing());
 }
 
-bool attackFromInFront(std::int32_t attackerDrawX, std::int32_t defenderDrawX, std::int32_t defenderFacing) {
-    const bool behind = (attackerDrawX > defenderDrawX && defenderFacing == 0) ||
-                        (attackerDrawX <= defenderDrawX && defenderFacing == 1);
+bool attackFromInFront(std::int32_t attackerDrawX, std::int32_t defenderDrawX, Facing defenderFacing) {
+    const bool behind = (attackerDrawX > defenderDrawX && defenderFacing == Facing::Left) ||
+                        (attackerDrawX <= defenderDrawX && defenderFacing == Facing::Right);
     return !behind;
 }
 
@@ -168,7 +168,7 @@ BodySpan bodySpan(const Fighter& f) {
         first = 0;
         last = picture->w - 1;
     }
-    if (f.facing() == 1) return {f.drawX() + picture->w - 1 - last, f.drawX() + picture->w - 1 - first};
+    if (f.facing() == Facing::Right) return {f.drawX() + picture->w - 1 - last, f.drawX() + picture->w - 1 - first};
     return {f.drawX() + first, f.drawX() + last};
 }
 
@@ -185,7 +185,7 @@ void react(const Fighter& attacker, Fighter& defender) {
         defender.setMove(MoveKnockedForward);  // the bodies stand on each other
     } else if (attacker.move() == MoveSweepingKick || attacker.move() == MoveFootSweep) {
         defender.setMove(MoveCollapse);
-    } else if ((d.doubleCentre() > a.doubleCentre()) == (defender.facing() == 1)) {
+    } else if ((d.doubleCentre() > a.doubleCentre()) == (defender.facing() == Facing::Right)) {
         defender.setMove(MoveKnockedForward);  // hit from behind
     } else {
         defender.setMove(MoveKnockedBack);

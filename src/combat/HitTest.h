@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "combat/Facing.h"
 #include "scene/HitBox.h"
 
 class Fighter;
@@ -46,5 +47,5 @@ void react(const Fighter& attacker, Fighter& defender);
 // "behind" when the defender faces away from the attacker, "infront" otherwise.
 bool attackFromInFront(const Fighter& attacker, const Fighter& defender);
 // The same by where they are drawn: the defender at defenderDrawX facing
-// defenderFacing (0 left, 1 right), the attacker at attackerDrawX.
-bool attackFromInFront(std::int32_t attackerDrawX, std::int32_t defenderDrawX, std::int32_t defenderFacing);
+// defenderFacing, the attacker at attackerDrawX.
+bool attackFromInFront(std::int32_t attackerDrawX, std::int32_t defenderDrawX, Facing defenderFacing);

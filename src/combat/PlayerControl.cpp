@@ -33,12 +33,12 @@ constexpr int kBeltKeys[] = {KEY_1, KEY_2, KEY_3, KEY_4, KEY_5};
 
 }  // namespace
 
-FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t facing) {
+FighterCommand commandFromKeys(const platform::InputRecord& input, Facing facing) {
     FighterCommand command;
     // An arrow against the facing turns the fighter; along it, walks.  The left arrow
     // comes first, so with both held the right one has the last word.
-    for (const std::int32_t towards : {0, 1}) {
-        if (!input.down(towards == 0 ? KEY_LEFT : KEY_RIGHT)) continue;
+    for (const Facing towards : {Facing::Left, Facing::Right}) {
+        if (!input.down(towards == Facing::Left ? KEY_LEFT : KEY_RIGHT)) continue;
         if (facing != towards) {
             facing = towards;
             command.facing = towards;

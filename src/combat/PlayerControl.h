@@ -11,8 +11,8 @@ namespace platform {
 struct InputRecord;
 }
 
-// WHITE's command from the keys held, for a fighter facing `facing` (0 left, 1 right).
-FighterCommand commandFromKeys(const platform::InputRecord& input, std::int32_t facing);
+// WHITE's command from the keys held, for a fighter facing `facing`.
+FighterCommand commandFromKeys(const platform::InputRecord& input, Facing facing);
 
 // WHITE takes the player's command: not during a move, the salute, a fall or a get-up.
 void takePlayerCommand(Fighter& white, const FighterCommand& command);

@@ -63,7 +63,7 @@ bool Referee::landsAttack(Fighter& attacker, const Thrown& attack, Fighter& defe
     const HitBox placed = placedBox(attacker);
     react(attacker, defender);
     BoutEvent fall{BoutEvent::Fall, sideOf(defender)};
-    fall.x = attacker.facing() == 1 ? placed.x2 : placed.x1;
+    fall.x = attacker.facing() == Facing::Right ? placed.x2 : placed.x1;
     fall.y = placed.y2;
     fall.move = defender.move();
     events.push_back(fall);

@@ -262,7 +262,7 @@ std::optional<std::string> AttackKnowledge::mergedWithFile() const {
     return out;
 }
 
-std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing,
+std::int32_t AttackKnowledge::chooseMove(std::int32_t opponentDrawX, Facing opponentFacing,
                                          std::int32_t selfDrawX) {
     const std::int64_t d = std::abs(static_cast<std::int64_t>(opponentDrawX) - selfDrawX);
     // "infront" unless the opponent faces away from self, as a landed attack is judged.

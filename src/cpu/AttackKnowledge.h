@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/Facing.h"
 #include "cpu/AttackInfo.h"
 #include "cpu/KnowledgeIndex.h"
 
@@ -54,8 +55,8 @@ public:
     // distance (within kDistanceSlack) and the relation, chosen at random; walk when
     // none matches.  Looks only at the records near the distance.
     std::int32_t chooseMove(const Fighter& opponent, const Fighter& self);
-    // The same from the drawing positions and the opponent's facing (1 = right).
-    std::int32_t chooseMove(std::int32_t opponentDrawX, std::int32_t opponentFacing, std::int32_t selfDrawX);
+    // The same from the drawing positions and the opponent's facing.
+    std::int32_t chooseMove(std::int32_t opponentDrawX, Facing opponentFacing, std::int32_t selfDrawX);
 
     // Writes the learned file anew (replacing it whole, so a crash never leaves it
     // half written), then forgets every record.  It holds the records it held by

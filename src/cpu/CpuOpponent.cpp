@@ -37,16 +37,17 @@ void CpuOpponent::think(std::uint32_t now) {
     }
 }
 
-std::int32_t CpuOpponent::attackFacing(std::int32_t move, std::int32_t towardsOpponent) {
-    return move == MoveTurningKick ? 1 - towardsOpponent : towardsOpponent;
+Facing CpuOpponent::attackFacing(std::int32_t move, Facing towardsOpponent) {
+    return move == MoveTurningKick ? opposite(towardsOpponent) : towardsOpponent;
 }
 
-std::int32_t CpuOpponent::facingTowardsOpponent(std::int32_t atX) const {
-    return opponent.centreX() > atX + self.pictureWidth() / 2 ? 1 : 0;
+Facing CpuOpponent::facingTowardsOpponent(std::int32_t atX) const {
+    return facingRightIf(opponent.centreX() > atX + self.pictureWidth() / 2);
 }
 
 bool CpuOpponent::facesTheStageEdge(std::int32_t atX) const {
-    return (self.facing() == 0 && atX <= 0) || (self.facing() == 1 && atX >= self.stageWidth() - 100);
+    return (self.facing() == Facing::Left && atX <= 0) ||
+           (self.facing() == Facing::Right && atX >= self.stageWidth() - 100);
 }
 
 // The player is up.  Once the belt's delay since RED's last attack has passed, RED
@@ -85,7 +86,7 @@ void CpuOpponent::decide(std::uint32_t now, std::int32_t dist) {
     if (facesTheStageEdge(atX)) {
         // The edge would stop the walk: back into the stage, where the player is (or,
         // knocked against the same edge, from where RED can come in again).
-        command.facing = 1 - self.facing();
+        command.facing = opposite(self.facing());
     } else if (dist > kTurnDistance) {
         // RED turns towards the player while walking at a distance; closer than that
         // it keeps walking the way it faces, and may pass the player.
@@ -119,10 +120,10 @@ void CpuOpponent::backOff(std::uint32_t now, std::int32_t dist) {
     FighterCommand command;
     if (dist < kBackOffDistance) {
         const std::int32_t half = self.stageWidth() / 2;
-        command.facing = opponent.centreX() > half ? 0 : 1;
+        command.facing = facingRightIf(opponent.centreX() <= half);
         command.move = MoveWalk;
     } else {
-        command.facing = opponent.drawX() > self.drawX() ? 1 : 0;
+        command.facing = facingRightIf(opponent.drawX() > self.drawX());
         command.move = MoveStand;
     }
     self.take(command);

@@ -32,9 +32,9 @@ public:
     // white, 0 at level 5.
     static std::uint32_t decisionDelay(std::int32_t belt);
     // The facing in which RED starts a move to throw it at an opponent that lies
-    // towardsOpponent (1 = to the right): towards it, but with the back to it for the
-    // turning kick, which turns round on its first picture.
-    static std::int32_t attackFacing(std::int32_t move, std::int32_t towardsOpponent);
+    // towardsOpponent: towards it, but with the back to it for the turning kick, which
+    // turns round on its first picture.
+    static Facing attackFacing(std::int32_t move, Facing towardsOpponent);
 
     AttackKnowledge& knowledge() { return *knowledge_; }
     const AttackKnowledge& knowledge() const { return *knowledge_; }
@@ -47,7 +47,7 @@ private:
     static constexpr std::uint32_t kBackOffPeriod = 300;
 
     // Towards the opponent, for RED standing at atX.
-    std::int32_t facingTowardsOpponent(std::int32_t atX) const;
+    Facing facingTowardsOpponent(std::int32_t atX) const;
     // Facing the end of the stage at atX, where a walk goes nowhere.
     bool facesTheStageEdge(std::int32_t atX) const;
     bool whereItLastAttacked() const;

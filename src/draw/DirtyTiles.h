@@ -72,7 +72,7 @@ public:
     // A look made of values: the bytes of each in turn, a text's after its length.
     struct Look {
         template <typename T>
-            requires std::is_arithmetic_v<T> || std::is_pointer_v<T>
+            requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>
         Look& add(T value) {
             bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
             return *this;

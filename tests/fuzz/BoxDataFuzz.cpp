@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fighter attacker(&boxes, target, {205, 205, 205}, {140, 140, 140}, copyOf);
     Fighter defender(&boxes, target, {207, 3, 7}, {103, 3, 7}, copyOf);
     for (const std::int32_t move : kAttacks) {
-        for (std::int32_t facing = 0; facing < 2; ++facing) {
+        for (const Facing facing : {Facing::Left, Facing::Right}) {
             for (std::int32_t gap = -150; gap <= 150; gap += 25) {
                 attacker.standAt(facing, 270);
-                defender.standAt(1 - facing, 270 + gap);
+                defender.standAt(opposite(facing), 270 + gap);
                 attacker.take({.move = move});
                 for (int i = 0; i < 12 && attacker.move() == move; ++i) {
                     attacker.step();

@@ -28,7 +28,7 @@ void checkChoices(AttackKnowledge& knowledge, const std::uint8_t* data, std::siz
     for (std::size_t i = 0; i < knowledge.records().size() && i < 16; ++i) {
         const std::int32_t d = std::clamp(knowledge.records()[i].distance, -640, 640);
         const std::int32_t self = size ? data[i % size] * 2 : 0;
-        for (std::int32_t facing = 0; facing < 2; ++facing) {
+        for (const Facing facing : {Facing::Left, Facing::Right}) {
             for (const std::int32_t opponent : {self + d, self - d}) {
                 const std::int32_t move = knowledge.chooseMove(opponent, facing, self);
                 FUZZ_CHECK(move >= 0 && move < 23);

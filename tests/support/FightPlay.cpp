@@ -80,7 +80,7 @@ bool isDown(const Fighter& f) { return f.isHit() || f.holdCounter() > 0; }
 std::int32_t gapBetween(const Fighter& a, const Fighter& b) { return std::abs(a.drawX() - b.drawX()); }
 
 // 1 when b is to the right of a.
-std::int32_t towards(const Fighter& a, const Fighter& b) { return b.drawX() > a.drawX() ? 1 : 0; }
+Facing towards(const Fighter& a, const Fighter& b) { return facingRightIf(b.drawX() > a.drawX()); }
 
 class Fights {
 public:
@@ -140,12 +140,12 @@ private:
         countFall(r.move(), redMove, log.falls[1]);
         if (game->state() == Bout && r.move() != redMove && isAttack(r.move()) && !r.isHit()) {
             ++log.redAttacks;
-            const std::int32_t towardsWhite = towards(r, w);
-            const std::int32_t wanted = r.move() == MoveTurningKick ? 1 - towardsWhite : towardsWhite;
+            const Facing towardsWhite = towards(r, w);
+            const Facing wanted = r.move() == MoveTurningKick ? opposite(towardsWhite) : towardsWhite;
             if (r.facing() == wanted) ++log.redAttacksAtWhite;
             // The gap RED's knowledge measured when it chose: where the two stand now.
-            const bool whiteFacesAway = (w.drawX() < r.drawX() && w.facing() == 0) ||
-                                        (w.drawX() >= r.drawX() && w.facing() == 1);
+            const bool whiteFacesAway = (w.drawX() < r.drawX() && w.facing() == Facing::Left) ||
+                                        (w.drawX() >= r.drawX() && w.facing() == Facing::Right);
             log.attacks.push_back({r.move(), gapBetween(r, w), !whiteFacesAway, games - 1, false});
         }
         const std::int32_t score = game->match().score().of(Side::Red).score;
@@ -221,7 +221,7 @@ platform::InputRecord KitePlayer::keys(Match& match) {
     platform::InputRecord in;
     if (!isDown(r)) leaptThisFall_ = false;
     if (w.move() != MoveStand || isDown(w)) return in;  // the keys start a move only from a stand
-    const std::int32_t side = towards(w, r);
+    const Facing side = towards(w, r);
     if (isDown(r)) {
         // Away from RED while it lies: the leap goes backwards.
         if (!leaptThisFall_ && w.facing() == side) {
@@ -230,7 +230,7 @@ platform::InputRecord KitePlayer::keys(Match& match) {
         }
         return in;
     }
-    if (w.facing() != side) return in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT});
+    if (w.facing() != side) return in.hold({side == Facing::Right ? KEY_RIGHT : KEY_LEFT});
     const std::int32_t gap = gapBetween(w, r);
     if (gap >= nearest_ && gap <= farthest_) in.hold({attackKey_ ? attackKey_ : KEY_S});
     return in;
@@ -253,8 +253,8 @@ platform::InputRecord TeacherPlayer::keys(Match& match) {
         return in;
     }
     if (w.move() != MoveStand || isDown(w) || isDown(r)) return in;
-    const std::int32_t side = towards(w, r);
-    if (w.facing() != side) return in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT});
+    const Facing side = towards(w, r);
+    if (w.facing() != side) return in.hold({side == Facing::Right ? KEY_RIGHT : KEY_LEFT});
     const std::int32_t gap = gapBetween(w, r);
     if (gap >= nearest_ && gap <= farthest_) {
         for (const int k : attackKeys_) in.hold({k});
@@ -266,7 +266,7 @@ platform::InputRecord TeacherPlayer::keys(Match& match) {
         for (std::int32_t hops = 0; walks * 40 + hops * 32 <= gap; ++hops) {
             const std::int32_t end = gap - walks * 40 - hops * 32;
             if (end < nearest_ || end > farthest_) continue;
-            return walks > 0 ? in.hold({side == 1 ? KEY_RIGHT : KEY_LEFT}) : in.hold({KEY_UP});
+            return walks > 0 ? in.hold({side == Facing::Right ? KEY_RIGHT : KEY_LEFT}) : in.hold({KEY_UP});
         }
     }
     return in.hold({KEY_D});

@@ -8,10 +8,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "combat/Fighter.h"
 #include "scene/BoxData.h"
+
+// A facing as a failed expectation says it.
+inline void PrintTo(Facing f, std::ostream* os) { *os << (f == Facing::Right ? "right" : "left"); }
 
 namespace testfixture {
 

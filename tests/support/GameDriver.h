@@ -73,7 +73,7 @@ inline void loseTheGame(Game& game, std::int32_t whiteScore) {
     game.match().score().set(Side::Red, {0, 5, 0});
     Fighter& red = game.match().redFighter();
     red.setX(game.match().whiteFighter().x() + 30);
-    red.take({.facing = 0});
+    red.take({.facing = Facing::Left});
     red.setMove(MoveStraightPunch);
     for (int i = 0; i < 20 + Game::kGameOverSteps && game.state() == Bout; ++i) steps(1);
 }

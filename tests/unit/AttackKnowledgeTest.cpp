@@ -130,7 +130,7 @@ class ChooseMove : public ::testing::Test {
 protected:
     void TearDown() override { platform::setRandSource(nullptr); }
     // The opponent at a distance to the left of self, facing it.
-    std::int32_t chooseAt(std::int32_t distance) { return k.chooseMove(kSelf - distance, 1, kSelf); }
+    std::int32_t chooseAt(std::int32_t distance) { return k.chooseMove(kSelf - distance, Facing::Right, kSelf); }
 
     static constexpr std::int32_t kSelf = 300;
     AttackKnowledge k;
@@ -154,13 +154,13 @@ TEST_F(ChooseMove, RelationFollowsWhereTheOpponentFaces) {
     const struct {
         const char* what;
         std::int32_t opponentX;
-        std::int32_t opponentFacing;
+        Facing opponentFacing;
         std::int32_t move;
     } cases[] = {
-        {"left of self, facing it", 240, 1, 6},
-        {"left of self, facing away", 240, 0, 9},
-        {"right of self, facing it", 360, 0, 6},
-        {"right of self, facing away", 360, 1, 9},
+        {"left of self, facing it", 240, Facing::Right, 6},
+        {"left of self, facing away", 240, Facing::Left, 9},
+        {"right of self, facing it", 360, Facing::Left, 6},
+        {"right of self, facing away", 360, Facing::Right, 9},
     };
     for (const auto& c : cases) {
         k.lastMatch = -1;
@@ -170,9 +170,9 @@ TEST_F(ChooseMove, RelationFollowsWhereTheOpponentFaces) {
     k.clear();
     k.learn(false, 0, 1, 0, 9);
     k.lastMatch = -1;
-    EXPECT_EQ(k.chooseMove(kSelf, 1, kSelf), 9);
+    EXPECT_EQ(k.chooseMove(kSelf, Facing::Right, kSelf), 9);
     k.lastMatch = -1;
-    EXPECT_EQ(k.chooseMove(kSelf, 0, kSelf), 3);
+    EXPECT_EQ(k.chooseMove(kSelf, Facing::Left, kSelf), 3);
 }
 
 TEST_F(ChooseMove, LastMatchedRecordSitsOutUntilAnotherMatches) {
@@ -234,12 +234,12 @@ TEST_F(ChooseMove, FallsAreKeptButNeverChosen) {
             for (const std::int32_t fall : {17, 18, 19}) known.learn(true, 60, fall - 16, 0, fall);
         }
         EXPECT_EQ(known.text(), falls);
-        EXPECT_EQ(known.chooseMove(kSelf - 60, 1, kSelf), 3);
+        EXPECT_EQ(known.chooseMove(kSelf - 60, Facing::Right, kSelf), 3);
         known.learn(true, 60, 4, 0, 6);
         platform::setRandSource([] { return 0; });  // the first candidate, were a fall one
         for (int i = 0; i < 4; ++i) {
             known.lastMatch = -1;
-            EXPECT_EQ(known.chooseMove(kSelf - 60 + i, 1, kSelf), 6);
+            EXPECT_EQ(known.chooseMove(kSelf - 60 + i, Facing::Right, kSelf), 6);
         }
         EXPECT_FALSE(known.knowsAttack(true, 60, 18));
         EXPECT_EQ(known.records().size(), 4u);
@@ -249,10 +249,11 @@ TEST_F(ChooseMove, FallsAreKeptButNeverChosen) {
 // The rule as a plain scan of every record in stored order, with the state it keeps.
 struct ScanRule {
     std::int32_t lastMatch = -1;
-    std::int32_t choose(const std::vector<AttackInfo>& records, std::int32_t opponentX, std::int32_t facing,
+    std::int32_t choose(const std::vector<AttackInfo>& records, std::int32_t opponentX, Facing facing,
                         std::int32_t selfX) {
         const std::int32_t d = std::abs(opponentX - selfX);
-        const bool infront = !((opponentX < selfX && facing == 0) || (opponentX >= selfX && facing == 1));
+        const bool infront = !((opponentX < selfX && facing == Facing::Left) ||
+                               (opponentX >= selfX && facing == Facing::Right));
         const std::int32_t previous = lastMatch;
         std::vector<std::int32_t> votes;
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -296,7 +297,7 @@ TEST_F(ChooseMove, SameChoicesAsAScanOfEveryRecord) {
     for (int i = 0; i < 4000; ++i) {
         const std::int32_t self = field(0, 640);
         const std::int32_t opponent = self + field(-130, 130);
-        const std::int32_t facing = field(0, 1);
+        const Facing facing = facingRightIf(field(0, 1) == 1);
         setDraw = field(0, RAND_MAX);
         draws = 0;
         const std::int32_t expected = scan.choose(loaded.records(), opponent, facing, self);

@@ -62,15 +62,15 @@ struct Range {
 // defender's x minus the attacker's x facing right, the other way facing left.  A
 // defender ahead faces the attacker; for the turning kick, which turns round first,
 // the defender stands behind (negative gaps) facing the attacker's back.
-Range reachOf(Fighter& attacker, Fighter& defender, std::int32_t move, std::int32_t facing) {
+Range reachOf(Fighter& attacker, Fighter& defender, std::int32_t move, Facing facing) {
     Range r;
-    const std::int32_t attackerX = facing == 1 ? 150 : 390;
+    const std::int32_t attackerX = facing == Facing::Right ? 150 : 390;
     for (int gap = -250; gap <= 250; ++gap) {
-        const std::int32_t sign = facing == 1 ? 1 : -1;
+        const std::int32_t sign = forwardSign(facing);
         const std::int32_t defenderX = attackerX + sign * gap;
         if (defenderX < 0 || defenderX > 540) continue;
         // The defender faces the attacker.
-        const std::int32_t defenderFacing = (defenderX > attackerX) ? 0 : 1;
+        const Facing defenderFacing = facingRightIf(defenderX <= attackerX);
         attacker.standAt(facing, attackerX);
         defender.standAt(defenderFacing, defenderX);
         if (!landsFrom(attacker, defender, move)) continue;
@@ -91,12 +91,12 @@ std::string displacementTable(Fighter& f) {
     for (std::int32_t m = 0; m < Fighter::kMoveCount; ++m) {
         if (m == MoveSalute) continue;  // begun by startSalute, and moves nobody
         std::int32_t moved[2] = {};
-        for (const std::int32_t facing : {1, 0}) {
+        for (const Facing facing : {Facing::Right, Facing::Left}) {
             f.standAt(facing, 270);
             f.setMove(m);
             for (int i = 0; i < 20 && (i == 0 || f.move() != MoveStand); ++i) f.step();
             f.setMove(MoveStand);
-            moved[facing] = f.drawX() - 270;
+            moved[static_cast<int>(facing)] = f.drawX() - 270;
         }
         table << "| " << m << " | " << moved[1] << " | " << moved[0] << " |\n";
         EXPECT_EQ(moved[0], -moved[1]) << "move " << m;
@@ -119,8 +119,8 @@ TEST(AttackReach, EveryAttackLandsFromBothSides) {
     table << "| Key | Move | Facing right: gaps that land | Facing left: gaps that land |\n"
           << "|---|---|---|---|\n";
     for (const Attack& a : kAttacks) {
-        const Range right = reachOf(white, red, a.move, 1);
-        const Range left = reachOf(white, red, a.move, 0);
+        const Range right = reachOf(white, red, a.move, Facing::Right);
+        const Range left = reachOf(white, red, a.move, Facing::Left);
         const auto cell = [](const Range& r) {
             if (!r.any()) return std::string("none");
             std::string s = std::to_string(r.nearest) + " .. " + std::to_string(r.farthest);

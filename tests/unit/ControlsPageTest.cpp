@@ -39,7 +39,7 @@ TEST(ControlsPage, ListsEveryMoveAKeyOrAComboStarts) {
             in.hold({k});
             if (withUp) in.hold({KEY_UP});
             white->setMove(MoveStand);
-            white->take({.facing = 1});
+            white->take({.facing = Facing::Right});
             takePlayerCommand(*white, commandFromKeys(in, white->facing()));
             if (white->move() == MoveStand) continue;
             EXPECT_TRUE(listed.count(white->move())) << "key " << scancode_to_name(k) << (withUp ? " with UP" : "")

@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr Facing L = Facing::Left;
+constexpr Facing R = Facing::Right;
+
 using platform::FakeClock;
 
 class Think : public ::testing::Test {
@@ -22,15 +25,15 @@ protected:
         FakeClock::now = 5000;
         FakeClock::install();
         cpu = std::make_unique<CpuOpponent>(*red, *white, nullptr);
-        white->standAt(1, 120);
-        placeRed(180, 0);  // 60 px right of WHITE, the two facing each other
+        white->standAt(Facing::Right, 120);
+        placeRed(180, Facing::Left);  // 60 px right of WHITE, the two facing each other
     }
     void TearDown() override {
         cpu.reset();
         FakeClock::uninstall();
     }
 
-    void placeRed(std::int32_t x, std::int32_t facing) {
+    void placeRed(std::int32_t x, Facing facing) {
         red->setX(x);
         red->take({.facing = facing, .move = MoveStand});
     }
@@ -84,7 +87,7 @@ TEST_F(Think, BlackBeltAndBeyondDecidesEveryTimeItStands) {
 TEST_F(Think, WalksOnFromWhereItsLastAttackLeftBothStanding) {
     knowHighPunchAt60();
     red->setBelt(5);
-    placeRed(186, 0);  // 66 px off
+    placeRed(186, Facing::Left);  // 66 px off
     EXPECT_EQ(thinkAt(5000), MoveHighPunch);
     EXPECT_EQ(thinkAt(5001), MoveWalk);
     red->step();  // one step of the walk, 8 px on
@@ -98,7 +101,7 @@ TEST_F(Think, WalksOnFromWhereItsLastAttackLeftBothStanding) {
 TEST_F(Think, AttacksAgainFromTheSameSpotOnceEitherHasMoved) {
     knowHighPunchAt60();
     red->setBelt(5);
-    placeRed(186, 0);
+    placeRed(186, Facing::Left);
     EXPECT_EQ(thinkAt(5000), MoveHighPunch);
     white->setX(white->x() - 160);  // WHITE leaps back
     EXPECT_EQ(thinkAt(5001), MoveWalk);
@@ -123,10 +126,10 @@ TEST_F(Think, LooksFromAStandAndAlongItsWalkNeverDuringAnAttack) {
 
 TEST_F(Think, ALookThatFindsNothingLeavesTheDelay) {
     knowHighPunchAt60();
-    placeRed(320, 0);  // 200 px off: nothing known from there
+    placeRed(320, Facing::Left);  // 200 px off: nothing known from there
     EXPECT_EQ(thinkAt(5000), MoveWalk);
     // A few steps on, at the record's distance, RED attacks at once.
-    placeRed(180, 0);
+    placeRed(180, Facing::Left);
     EXPECT_EQ(thinkAt(5100), MoveHighPunch);
 }
 
@@ -145,27 +148,27 @@ TEST_F(Think, DoesNothingWhileHitHeldOrSaluting) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(whiteDown ? "WHITE down" : "WHITE up");
-            white->standAt(1, 120);
+            white->standAt(Facing::Right, 120);
             if (whiteDown) white->holdDown();
-            red->standAt(0, 180);
+            red->standAt(Facing::Left, 180);
             c.set(*red);
             const std::int32_t move = red->move();
             cpu->think(FakeClock::now);
             EXPECT_EQ(red->move(), move);
-            EXPECT_EQ(red->facing(), 0);
+            EXPECT_EQ(red->facing(), Facing::Left);
         }
     }
 }
 
 TEST_F(Think, WithoutKnowledgeWalksTurningTowardsWhiteOnlyFromAfar) {
     // Far off, facing away: turns round and walks in.
-    placeRed(400, 1);
+    placeRed(400, Facing::Right);
     EXPECT_EQ(thinkAt(5000), MoveWalk);
-    EXPECT_EQ(red->facing(), 0);
+    EXPECT_EQ(red->facing(), Facing::Left);
     // Close by (centres 80 apart), facing away: walks on the way it faces.
-    placeRed(200, 1);
+    placeRed(200, Facing::Right);
     EXPECT_EQ(thinkAt(9000), MoveWalk);
-    EXPECT_EQ(red->facing(), 1);
+    EXPECT_EQ(red->facing(), Facing::Right);
 }
 
 // A sweeping kick to the left leaves its drawing offset, which the next move folds
@@ -182,7 +185,7 @@ TEST_F(Think, TurnsForWhereItStandsOnceTheMoveStarts) {
     testfixture::FilledFighter kicker{&boxes, wideKick};
     CpuOpponent kickerCpu(*kicker, *white, nullptr);
     white->setX(280);
-    kicker->take({.facing = 0, .move = MoveSweepingKick});
+    kicker->take({.facing = Facing::Left, .move = MoveSweepingKick});
     for (int i = 0; i < 3; ++i) kicker->step();  // pictures 38 and 39, then the stand
     ASSERT_EQ(kicker->move(), MoveStand);
     kicker->setX(400);
@@ -190,7 +193,7 @@ TEST_F(Think, TurnsForWhereItStandsOnceTheMoveStarts) {
     kickerCpu.think(5000);
     EXPECT_EQ(kicker->move(), MoveWalk);
     EXPECT_EQ(kicker->x(), 250);
-    EXPECT_EQ(kicker->facing(), 1);
+    EXPECT_EQ(kicker->facing(), Facing::Right);
 }
 
 // An attack chosen from the knowledge is thrown at WHITE, whichever way RED faced:
@@ -199,11 +202,11 @@ TEST_F(Think, TurnsForWhereItStandsOnceTheMoveStarts) {
 struct AimCase {
     const char* name;
     std::int32_t whiteX;
-    std::int32_t whiteFacing;
+    Facing whiteFacing;
     std::int32_t redX;
-    std::int32_t redFacing;  // before it decides
+    Facing redFacing;  // before it decides
     std::int32_t attack;
-    std::int32_t facing;     // as it starts the attack
+    Facing facing;     // as it starts the attack
 };
 
 void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
@@ -223,11 +226,11 @@ TEST_P(Aim, RedStartsItsAttackThrownAtWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Knowledge, Aim,
-    ::testing::Values(AimCase{"FacingAwayTurnsLeft", 120, 1, 180, 1, MoveHighPunch, 0},
-                      AimCase{"FacingAwayTurnsRight", 300, 0, 240, 0, MoveHighPunch, 1},
-                      AimCase{"FacingWhiteStaysSo", 120, 1, 180, 0, MoveSweepingKick, 0},
-                      AimCase{"TurningKickWithTheBackToWhiteOnTheLeft", 120, 1, 180, 0, MoveTurningKick, 1},
-                      AimCase{"TurningKickWithTheBackToWhiteOnTheRight", 300, 0, 240, 1, MoveTurningKick, 0}),
+    ::testing::Values(AimCase{"FacingAwayTurnsLeft", 120, R, 180, R, MoveHighPunch, L},
+                      AimCase{"FacingAwayTurnsRight", 300, L, 240, L, MoveHighPunch, R},
+                      AimCase{"FacingWhiteStaysSo", 120, R, 180, L, MoveSweepingKick, L},
+                      AimCase{"TurningKickWithTheBackToWhiteOnTheLeft", 120, R, 180, L, MoveTurningKick, R},
+                      AimCase{"TurningKickWithTheBackToWhiteOnTheRight", 300, L, 240, R, MoveTurningKick, L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Walking into the end of the stage goes nowhere: RED turns round, however close
@@ -236,8 +239,8 @@ struct EdgeCase {
     const char* name;
     std::int32_t whiteX;
     std::int32_t redX;
-    std::int32_t redFacing;
-    std::int32_t facing;  // afterwards
+    Facing redFacing;
+    Facing facing;  // afterwards
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
@@ -254,21 +257,21 @@ TEST_P(Edge, RedTurnsTowardsWhiteWhenTheEdgeStopsItsWalk) {
 
 INSTANTIATE_TEST_SUITE_P(
     NoKnowledge, Edge,
-    ::testing::Values(EdgeCase{"AtTheRightEdgeWhiteBehind", 470, 540, 1, 0},
-                      EdgeCase{"AtTheLeftEdgeWhiteBehind", 60, 0, 0, 1},
-                      EdgeCase{"AtTheRightEdgeFacingWhite", 470, 540, 0, 0},
+    ::testing::Values(EdgeCase{"AtTheRightEdgeWhiteBehind", 470, 540, R, L},
+                      EdgeCase{"AtTheLeftEdgeWhiteBehind", 60, 0, L, R},
+                      EdgeCase{"AtTheRightEdgeFacingWhite", 470, 540, L, L},
                       // Both knocked against the same edge: RED comes out to come in again.
-                      EdgeCase{"AtTheLeftEdgeOnWhite", 0, 0, 0, 1},
-                      EdgeCase{"AtTheRightEdgeOnWhite", 540, 540, 1, 0},
+                      EdgeCase{"AtTheLeftEdgeOnWhite", 0, 0, L, R},
+                      EdgeCase{"AtTheRightEdgeOnWhite", 540, 540, R, L},
                       // Short of the edge RED walks on past WHITE, as before.
-                      EdgeCase{"NearTheRightEdgeWalksOn", 470, 530, 1, 1}),
+                      EdgeCase{"NearTheRightEdgeWalksOn", 470, 530, R, R}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BackOffCase {
     const char* name;
     std::int32_t whiteX;
     std::int32_t redX;
-    std::int32_t facing;  // RED's afterwards
+    Facing facing;  // RED's afterwards
     std::int32_t move;
 };
 
@@ -281,7 +284,7 @@ TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
     white->setX(c.whiteX);
     white->holdDown();  // WHITE is down
     red->setX(c.redX);
-    red->take({.facing = c.facing == 0 ? 1 : 0});  // the other way at first
+    red->take({.facing = opposite(c.facing)});  // the other way at first
     red->setMove(MoveStraightPunch);  // replaced, not waited for
     red->step();
     FakeClock::now = 1000;
@@ -300,11 +303,11 @@ TEST_P(BackOff, EveryPeriodTowardsTheHalfWhereWhiteIsNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhiteDown, BackOff,
-    ::testing::Values(BackOffCase{"WhiteRightOfMiddleRedWalksLeft", 400, 300, 0, MoveWalk},
-                      BackOffCase{"WhiteLeftOfMiddleRedWalksRight", 120, 200, 1, MoveWalk},
-                      BackOffCase{"WhiteLeftOfMiddleRedLeftOfItWalksRight", 250, 150, 1, MoveWalk},
-                      BackOffCase{"FarOffRedFacesWhiteAndStands", 100, 400, 0, MoveStand},
-                      BackOffCase{"FarOffOnTheLeftFacesRight", 450, 100, 1, MoveStand}),
+    ::testing::Values(BackOffCase{"WhiteRightOfMiddleRedWalksLeft", 400, 300, L, MoveWalk},
+                      BackOffCase{"WhiteLeftOfMiddleRedWalksRight", 120, 200, R, MoveWalk},
+                      BackOffCase{"WhiteLeftOfMiddleRedLeftOfItWalksRight", 250, 150, R, MoveWalk},
+                      BackOffCase{"FarOffRedFacesWhiteAndStands", 100, 400, L, MoveStand},
+                      BackOffCase{"FarOffOnTheLeftFacesRight", 450, 100, R, MoveStand}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Think, ComaModeNeverMoves) {
@@ -314,13 +317,13 @@ TEST_F(Think, ComaModeNeverMoves) {
         FakeClock::now += 17;
         // WHITE up, down, up, down
         if ((i / 50) % 2) white->holdDown();
-        else if (white->holdCounter() > 0) white->standAt(1, 120);
+        else if (white->holdCounter() > 0) white->standAt(Facing::Right, 120);
         cpu->think(FakeClock::now);
         ASSERT_EQ(red->move(), MoveStand) << "logic step " << i;
-        ASSERT_EQ(red->facing(), 0);
+        ASSERT_EQ(red->facing(), Facing::Left);
     }
     // Nothing was decided meanwhile: out of coma mode RED attacks at once.
-    white->standAt(1, 120);
+    white->standAt(Facing::Right, 120);
     cpu->setComaMode(false);
     EXPECT_EQ(thinkAt(FakeClock::now), MoveHighPunch);
 }

@@ -57,7 +57,7 @@ struct Duel {
           red(&boxes, redMake ? redMake : make, {207, 3, 7}, {103, 3, 7}),
           referee(*white, *red, score) {
         red->placeHoldMeter(200);
-        red->take({.facing = 0});
+        red->take({.facing = Facing::Left});
     }
 
     // One judgement; its events are kept.
@@ -86,7 +86,7 @@ struct Duel {
     // Starts a move and plays `steps` pictures of it where the fighter stands.
     void show(Fighter& f, std::int32_t move, int steps) {
         const std::int32_t x = f.x();
-        const std::int32_t facing = f.facing();
+        const Facing facing = f.facing();
         f.setMove(move);
         for (int i = 0; i < steps; ++i) f.step();
         f.setX(x);

@@ -82,14 +82,14 @@ TEST_F(FighterShapes, EveryPictureIsDrawnAsFromPicturesOfItsOwn) {
     for (const std::int32_t belt : {0, 1, 4, 0}) {  // as made, repainted, and back
         for (Fighter* f : {white.get(), red.get(), ownWhite.get(), ownRed.get()}) f->setBelt(belt);
         for (std::int32_t move = 0; move < Fighter::kMoveCount; ++move) {
-            for (const std::int32_t facing : {0, 1}) {
+            for (const Facing facing : {Facing::Left, Facing::Right}) {
                 for (Fighter* f : {white.get(), red.get(), ownWhite.get(), ownRed.get()}) {
                     f->standAt(facing, 200);
                     f->setMove(move);
                 }
                 for (std::uint32_t step = 0; step <= white->moveAnim(move).frameCount(); ++step) {
                     SCOPED_TRACE("belt " + std::to_string(belt) + ", move " + std::to_string(move) + ", facing " +
-                                 std::to_string(facing) + ", step " + std::to_string(step));
+                                 std::to_string(static_cast<int>(facing)) + ", step " + std::to_string(step));
                     for (Fighter* f : {white.get(), red.get(), ownWhite.get(), ownRed.get()}) f->step();
                     ASSERT_EQ(drawnDifference(*white, *ownWhite), "") << "WHITE";
                     ASSERT_EQ(drawnDifference(*red, *ownRed), "") << "RED";
@@ -129,11 +129,11 @@ TEST_F(FighterShapes, AttacksLandAndBodiesStandAsWithPicturesOfTheirOwn) {
         Fighter& ownDefender = whiteAttacks ? *ownRed : *ownWhite;
         for (const std::int32_t move : attacks) {
             for (std::int32_t gap = 10; gap <= 150; gap += 20) {
-                const std::int32_t facing = (move == MoveTurningKick) ? 0 : 1;  // the turning kick turns first
+                const Facing facing = facingRightIf(move != MoveTurningKick);  // the turning kick turns first
                 attacker.standAt(facing, 150);
                 ownAttacker.standAt(facing, 150);
-                defender.standAt(0, 150 + gap);
-                ownDefender.standAt(0, 150 + gap);
+                defender.standAt(Facing::Left, 150 + gap);
+                ownDefender.standAt(Facing::Left, 150 + gap);
                 attacker.setMove(move);
                 ownAttacker.setMove(move);
                 for (std::uint32_t step = 0; step < attacker.moveAnim(move).frameCount(); ++step) {

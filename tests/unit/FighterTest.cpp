@@ -56,14 +56,14 @@ struct Shown {
     std::int32_t x;
     std::int32_t y;
     std::int32_t drawX;
-    std::int32_t facing;
+    Facing facing;
     std::int32_t move;
 };
 
 struct TimelineCase {
     const char* name;
     std::int32_t move;
-    std::int32_t facing;
+    Facing facing;
     std::int32_t startX;
     std::vector<Shown> steps;
 };
@@ -91,8 +91,8 @@ TEST_P(FighterTimeline, ShowsOnePicturePerStep) {
     }
 }
 
-constexpr std::int32_t L = 0;
-constexpr std::int32_t R = 1;
+constexpr Facing L = Facing::Left;
+constexpr Facing R = Facing::Right;
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, FighterTimeline,
@@ -189,15 +189,15 @@ TEST_P(DrawOffset, FollowsHowMuchWiderThePictureIs) {
     const OffsetCase& c = GetParam();
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
-    for (const std::int32_t facing : {0, 1}) {
-        SCOPED_TRACE(facing == 1 ? "facing right" : "facing left");
+    for (const Facing facing : {Facing::Left, Facing::Right}) {
+        SCOPED_TRACE(facing == Facing::Right ? "facing right" : "facing left");
         FilledFighter f(&boxes, widerAhead(c.widePicture, c.extra));
         f->take({.facing = facing});
         f->setX(300);
         f->setMove(c.move);
         for (int i = 0; i < c.steps; ++i) f->step();
         ASSERT_EQ(f.shown(), c.widePicture);
-        EXPECT_EQ(f->drawX() - f->x(), facing == 0 ? c.drawOffset : 0);
+        EXPECT_EQ(f->drawX() - f->x(), facing == Facing::Left ? c.drawOffset : 0);
     }
 }
 
@@ -215,7 +215,7 @@ TEST(Fighter, SweepingKickOffsetIsFoldedByTheNextMove) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes, widerAhead(39, 30));
-    f->take({.facing = 0});
+    f->take({.facing = Facing::Left});
     f->setX(300);
     f->setMove(MoveSweepingKick);
     for (int i = 0; i < 3; ++i) f->step();
@@ -236,14 +236,14 @@ TEST(Fighter, EveryMoveEndsAsFarFromItsStartInEitherFacing) {
         if (m == MoveSalute) continue;  // started by startSalute, not setMove
         SCOPED_TRACE("move " + std::to_string(m));
         std::int32_t moved[2] = {};
-        for (const std::int32_t facing : {0, 1}) {
+        for (const Facing facing : {Facing::Left, Facing::Right}) {
             FilledFighter f(&boxes);
             f->take({.facing = facing});
             f->setX(270);
             f->setMove(m);
             for (int i = 0; i < 12 && (i == 0 || f->move() != MoveStand); ++i) f->step();
             f->setMove(MoveStand);  // folds whatever offset is left
-            moved[facing] = f->drawX() - 270;
+            moved[static_cast<int>(facing)] = f->drawX() - 270;
         }
         EXPECT_EQ(moved[0], -moved[1]);
     }
@@ -253,7 +253,7 @@ TEST(Fighter, SaluteLastsFortySteps) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->reset(1, 120, false);
+    f->reset(Facing::Right, 120, false);
     EXPECT_TRUE(f->isSaluting());
     EXPECT_EQ(f->move(), MoveSalute);
     for (int s = 1; s <= 40; ++s) {
@@ -271,7 +271,7 @@ TEST(Fighter, KnockedBackHoldsItsLastPictureThenGetsUp) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->take({.facing = 0});  // faces left: falls back to the right
+    f->take({.facing = Facing::Left});  // faces left: falls back to the right
     f->setX(300);
     f->setMove(MoveKnockedBack);
     f->setHit(true);
@@ -311,7 +311,7 @@ TEST(Fighter, KnockedForwardGetsUpWithGetUpB) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes);
-    f->take({.facing = 1});
+    f->take({.facing = Facing::Right});
     f->setX(300);
     f->setMove(MoveKnockedForward);
     f->setHit(true);
@@ -333,24 +333,24 @@ TEST(Fighter, ResetPlacesAndStartsTheSalute) {
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter f(&boxes, widerAhead(39, 30));
     f->setBelt(3);
-    f->take({.facing = 0, .move = MoveSweepingKick});
+    f->take({.facing = Facing::Left, .move = MoveSweepingKick});
     f->step();
     f->step();  // picture 39, 30 px wider ahead: drawn 30 px left of x
     ASSERT_EQ(f->drawX() - f->x(), -30);
     f->setHit(true);
     f->holdDown();
     testfixture::unhitFor(*f, 77);
-    f->reset(0, 422, false);
+    f->reset(Facing::Left, 422, false);
     EXPECT_FALSE(f->isHit());
     EXPECT_EQ(f->holdCounter(), 0);
     EXPECT_EQ(f->x(), 422);
     EXPECT_EQ(f->drawX(), 422);
     EXPECT_EQ(f->y(), 284);
-    EXPECT_EQ(f->facing(), 0);
+    EXPECT_EQ(f->facing(), Facing::Left);
     EXPECT_EQ(f->stepsSinceHit(), 1);
     EXPECT_TRUE(f->isSaluting());
     EXPECT_EQ(f->belt(), 3);  // kept between bouts
-    f->reset(1, 120, true);
+    f->reset(Facing::Right, 120, true);
     EXPECT_EQ(f->belt(), 0);
     EXPECT_EQ(f->paintedBeltColour(), makecol(240, 240, 240));
 }
@@ -383,7 +383,7 @@ TEST(Fighter, EmptySequencesShowNothing) {
     bare.step();
     EXPECT_EQ(bare.move(), MoveStand);
     EXPECT_EQ(bare.shownFrame(), nullptr);
-    bare.reset(1, 120, true);
+    bare.reset(Facing::Right, 120, true);
     for (int i = 0; i < 45; ++i) bare.step();
     EXPECT_FALSE(bare.isSaluting());
 }

@@ -118,9 +118,9 @@ TEST_F(GameBout, OpensWithBothFightersSaluting) {
     Fighter& red = game->match().redFighter();
     EXPECT_EQ(game->state(), Bout);
     EXPECT_EQ(white.x(), 120);
-    EXPECT_EQ(white.facing(), 1);
+    EXPECT_EQ(white.facing(), Facing::Right);
     EXPECT_EQ(red.x(), 640 - 218);
-    EXPECT_EQ(red.facing(), 0);
+    EXPECT_EQ(red.facing(), Facing::Left);
     input.hold({KEY_RIGHT});  // held through the salute: nothing until it ends
     animationSteps(39);
     EXPECT_TRUE(white.isSaluting());
@@ -140,7 +140,7 @@ TEST_F(GameBout, RedOnlyWalksAndComesIn) {
     const std::int32_t start = red.x();
     animationSteps(12);
     EXPECT_EQ(red.x(), start - 80);  // two runs of five pictures
-    EXPECT_EQ(red.facing(), 0);
+    EXPECT_EQ(red.facing(), Facing::Left);
 }
 
 TEST_F(GameBout, HeldPunchWinsTheBoutAndTheNextBoutBegins) {
@@ -384,7 +384,7 @@ TEST_F(GameBout, DemoGivesRedItsMovesWhenItStands) {
     EXPECT_EQ(game->match().demoIndex(), 0u);
     animationStep();
     EXPECT_EQ(game->match().redFighter().move(), MoveBackLeap);
-    EXPECT_EQ(game->match().redFighter().facing(), 1);
+    EXPECT_EQ(game->match().redFighter().facing(), Facing::Right);
     EXPECT_EQ(game->match().demoIndex(), 1u);
 }
 
@@ -429,9 +429,9 @@ TEST_F(GameBout, TheCueAndThePointsStayApartAndOnTheStage) {
         Fighter& red = game->match().redFighter();
         game->match().cpuOpponent().setComaMode(true);  // RED stands where it is put
         game->match().cpuOpponent().knowledge().clear();
-        white.standAt(c.right ? 1 : 0, c.whiteX);
+        white.standAt(facingRightIf(c.right), c.whiteX);
         const std::int32_t redX = c.whiteX + (c.right ? c.gap : -c.gap);
-        red.standAt(redX < c.whiteX ? 1 : 0, redX);  // facing WHITE
+        red.standAt(facingRightIf(redX < c.whiteX), redX);  // facing WHITE
         white.setMove(c.move);
         for (int i = 0; i < 20 && game->match().score().of(Side::White).dots == 0; ++i) animationStep();
         ASSERT_EQ(game->match().score().of(Side::White).dots, 1) << "the attack did not land";

@@ -137,9 +137,9 @@ TEST_P(LearnedGap, IsTheGapWhenWhiteBeganTheAttack) {
     cpu.setComaMode(true);  // RED stands, or walks where it is sent
     for (int i = 0; i < 40; ++i) animationStep();  // the salutes
     white.setX(200);
-    white.take({.facing = 1});
+    white.take({.facing = Facing::Right});
     red.setX(200 + c.gap);
-    red.take({.facing = 0});
+    red.take({.facing = Facing::Left});
     if (c.redWalksIn) red.setMove(MoveWalk);
     platform::InputRecord keys;
     for (const int k : c.keys) keys.hold({k});

@@ -25,7 +25,9 @@ constexpr std::uint32_t kStepMs = 17;  // a 60 Hz logic step
 
 // What a player could see move on the stage, step by step.
 struct Snapshot {
-    std::int32_t whiteX, whiteMove, whiteFacing, redX, redMove, seconds;
+    std::int32_t whiteX, whiteMove;
+    Facing whiteFacing;
+    std::int32_t redX, redMove, seconds;
     std::uint32_t whiteCursor, redCursor;
     std::int32_t whiteDots, redDots, whiteScore;
     std::size_t popups, blood;
@@ -36,7 +38,7 @@ struct Snapshot {
 };
 
 void PrintTo(const Snapshot& s, std::ostream* os) {
-    *os << "white x " << s.whiteX << " move " << s.whiteMove << " facing " << s.whiteFacing << " cursor " << s.whiteCursor
+    *os << "white x " << s.whiteX << " move " << s.whiteMove << " facing " << static_cast<int>(s.whiteFacing) << " cursor " << s.whiteCursor
         << "; red x " << s.redX << " move " << s.redMove << " cursor " << s.redCursor << "; time " << s.seconds
         << "; dots " << s.whiteDots << "/" << s.redDots << " score " << s.whiteScore << "; popups " << s.popups
         << " at " << s.popupY << "; sprays " << s.blood << " at " << s.bloodY << "; bird " << s.birdX;

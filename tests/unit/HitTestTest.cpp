@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr Facing L = Facing::Left;
+constexpr Facing R = Facing::Right;
+
 using testfixture::Duel;
 
 // A w x h picture, transparent but for the opaque rectangle given.
@@ -63,7 +66,7 @@ TEST(PixelOverlapEdges, EmptyPictureNeverOverlaps) {
 // pixels are drawn.
 struct ReachCase {
     const char* name;
-    std::int32_t attackerFacing;
+    Facing attackerFacing;
     std::int32_t defenderOffset;  // defender.x - attacker.x
     bool lands;
 };
@@ -76,7 +79,7 @@ TEST_P(AttackReach, LandsWhereTheFistIsDrawn) {
     Fighter& attacker = *duel.white;
     Fighter& defender = *duel.red;
     attacker.take({.facing = c.attackerFacing});
-    defender.take({.facing = 1 - c.attackerFacing});  // face each other
+    defender.take({.facing = opposite(c.attackerFacing)});  // face each other
     attacker.setX(300);
     defender.setX(300 + c.defenderOffset);
     duel.show(attacker, MoveFootSweep, 1);  // picture 26, fist 20..49 of the stored picture
@@ -88,17 +91,17 @@ TEST_P(AttackReach, LandsWhereTheFistIsDrawn) {
 // x + 60 .. x + 89 and the body at x + 50 .. x + 89: offsets -29 .. 39, the mirror image.
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttackReach,
-    ::testing::Values(ReachCase{"LeftFarthest", 0, -39, true}, ReachCase{"LeftBeyond", 0, -40, false},
-                      ReachCase{"LeftPassed", 0, 30, false}, ReachCase{"LeftNearest", 0, 29, true},
-                      ReachCase{"RightFarthest", 1, 39, true}, ReachCase{"RightBeyond", 1, 40, false},
-                      ReachCase{"RightPassed", 1, -30, false}, ReachCase{"RightNearest", 1, -29, true}),
+    ::testing::Values(ReachCase{"LeftFarthest", L, -39, true}, ReachCase{"LeftBeyond", L, -40, false},
+                      ReachCase{"LeftPassed", L, 30, false}, ReachCase{"LeftNearest", L, 29, true},
+                      ReachCase{"RightFarthest", R, 39, true}, ReachCase{"RightBeyond", R, 40, false},
+                      ReachCase{"RightPassed", R, -30, false}, ReachCase{"RightNearest", R, -29, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AttackLands, BoxOverTransparentAttackerPixelsNeverLands) {
     Duel duel(testfixture::fistPicture, {"26 0 0 10 10"});  // the empty top-left corner
     duel.white->setX(300);
     duel.red->setX(300);
-    duel.red->take({.facing = 0});
+    duel.red->take({.facing = Facing::Left});
     duel.show(*duel.white, MoveFootSweep, 1);
     EXPECT_FALSE(attackLands(*duel.white, *duel.red));
 }
@@ -114,9 +117,9 @@ TEST(AttackLands, FistOverTheDefendersEmptyPartsMisses) {
     for (const bool withLegsOnly : {true, false}) {
         SCOPED_TRACE(withLegsOnly ? "legs only" : "whole body");
         Duel duel(withLegsOnly ? testfixture::PictureMaker(legsOnly) : testfixture::fistPicture);
-        duel.white->take({.facing = 1});
+        duel.white->take({.facing = Facing::Right});
         duel.white->setX(300);
-        duel.red->take({.facing = 0});
+        duel.red->take({.facing = Facing::Left});
         duel.red->setX(320);
         duel.show(*duel.white, MoveFootSweep, 1);
         EXPECT_EQ(attackLands(*duel.white, *duel.red), !withLegsOnly);
@@ -144,10 +147,10 @@ TEST(AttackLands, EmptyBoxOrNoPictureNeverLands) {
 struct ReactCase {
     const char* name;
     std::int32_t attackerX;
-    std::int32_t attackerFacing;
+    Facing attackerFacing;
     std::int32_t attackerMove;
     std::int32_t defenderX;
-    std::int32_t defenderFacing;
+    Facing defenderFacing;
     std::int32_t reaction;
 };
 
@@ -173,7 +176,7 @@ TEST_P(Reaction, FallsByWhereTheBodiesAre) {
         SCOPED_TRACE(wide ? "canvas 60 px wider" : "fixture canvas");
         Duel duel(wide ? testfixture::PictureMaker(widerAtTheBack) : testfixture::fistPicture);
         // Mirrored, the wider canvas puts the extra 60 px in front of the body.
-        const auto place = [wide](std::int32_t x, std::int32_t facing) { return wide && facing == 1 ? x - 60 : x; };
+        const auto place = [wide](std::int32_t x, Facing facing) { return wide && facing == Facing::Right ? x - 60 : x; };
         duel.white->take({.facing = c.attackerFacing});
         duel.white->setX(place(c.attackerX, c.attackerFacing));
         duel.show(*duel.white, c.attackerMove, c.attackerMove == MoveHighPunch ? 2 : 1);
@@ -184,8 +187,6 @@ TEST_P(Reaction, FallsByWhereTheBodiesAre) {
     }
 }
 
-constexpr std::int32_t L = 0;
-constexpr std::int32_t R = 1;
 
 // The attacker on the left faces right from 100 (body 120 .. 159); on the right it
 // faces left from 300 (body 350 .. 389).
@@ -221,16 +222,16 @@ TEST(Reaction, NoPictureFallsForward) {
     Duel duel(testfixture::noPicture, testfixture::fistBoxes(), testfixture::fistPicture);
     duel.white->setX(100);
     duel.red->setX(300);
-    duel.red->take({.facing = 0});
+    duel.red->take({.facing = Facing::Left});
     react(*duel.white, *duel.red);
     EXPECT_EQ(duel.red->move(), MoveKnockedForward);
 }
 
 TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
     Duel duel;
-    duel.white->take({.facing = 1});
+    duel.white->take({.facing = Facing::Right});
     duel.white->setX(300);
-    duel.red->take({.facing = 0});
+    duel.red->take({.facing = Facing::Left});
     duel.red->setX(335);
     duel.show(*duel.red, MoveWalk, 3);  // RED mid-walk: cursor 3
     duel.show(*duel.white, MoveHighPunch, 2);  // picture 41, the long fist
@@ -254,9 +255,9 @@ TEST(TestHit, WhiteHitLearnsReactsAndStrikesAtTheFist) {
 
 TEST(TestHit, FacingLeftTheBlowStrikesAtTheLeftEdgeOfTheFist) {
     Duel duel;
-    duel.white->take({.facing = 0});
+    duel.white->take({.facing = Facing::Left});
     duel.white->setX(300);
-    duel.red->take({.facing = 1});
+    duel.red->take({.facing = Facing::Right});
     duel.red->setX(270);
     duel.show(*duel.white, MoveFootSweep, 1);
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));
@@ -268,9 +269,9 @@ TEST(TestHit, FacingLeftTheBlowStrikesAtTheLeftEdgeOfTheFist) {
 
 TEST(TestHit, RedsHitsTeachNothing) {
     Duel duel;
-    duel.red->take({.facing = 0});
+    duel.red->take({.facing = Facing::Left});
     duel.red->setX(300);
-    duel.white->take({.facing = 1});
+    duel.white->take({.facing = Facing::Right});
     duel.white->setX(270);
     duel.show(*duel.red, MoveFootSweep, 1);
     ASSERT_TRUE(duel.testHit(*duel.red, *duel.white));
@@ -282,9 +283,9 @@ TEST(TestHit, RedsHitsTeachNothing) {
 
 TEST(TestHit, BehindIsRecordedWhenRedFacesAway) {
     Duel duel;
-    duel.white->take({.facing = 1});
+    duel.white->take({.facing = Facing::Right});
     duel.white->setX(300);
-    duel.red->take({.facing = 1});  // its back to WHITE
+    duel.red->take({.facing = Facing::Right});  // its back to WHITE
     duel.red->setX(335);
     duel.show(*duel.white, MoveHighPunch, 2);
     ASSERT_TRUE(duel.testHit(*duel.white, *duel.red));

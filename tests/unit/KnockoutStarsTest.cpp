@@ -55,8 +55,8 @@ TEST_P(KnockoutStars, CircleJustOverTheHeadOfTheLyingPicture) {
     const int mask = makecol(255, 0, 255);
     const int hair = colourOf(fighter::inkColour(fighter::Hair));
     const int hairLight = colourOf(fighter::inkColour(fighter::HairLight));
-    for (const std::int32_t facing : {0, 1}) {
-        SCOPED_TRACE(facing == 1 ? "facing right" : "facing left");
+    for (const Facing facing : {Facing::Left, Facing::Right}) {
+        SCOPED_TRACE(facing == Facing::Right ? "facing right" : "facing left");
         f.standAt(facing, 270);
         f.setMove(fall);
         f.setHit(true);
@@ -64,7 +64,7 @@ TEST_P(KnockoutStars, CircleJustOverTheHeadOfTheLyingPicture) {
         for (int i = 0; i < 10; ++i) f.step();  // down on the lying picture, held there
         ASSERT_EQ(f.move(), fall);
         BITMAP* lying = f.shownFrame()->bitmap.get();
-        const bool mirrored = facing == 1;
+        const bool mirrored = facing == Facing::Right;
         const Extent head = onStage(lying, f.drawX(), f.drawY(), mirrored,
                                     [&](int c) { return c == hair || c == hairLight; });
         ASSERT_TRUE(head.any());

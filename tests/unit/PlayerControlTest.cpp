@@ -29,9 +29,9 @@ void readKeys(Fighter& white, const platform::InputRecord& input) {
 struct KeyCase {
     const char* name;
     std::vector<int> keys;
-    std::int32_t facing;
+    Facing facing;
     std::int32_t move;        // started (0: nothing)
-    std::int32_t facingAfter;
+    Facing facingAfter;
 };
 
 class FighterKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -47,8 +47,8 @@ TEST_P(FighterKeys, StartTheLastMoveInTableOrder) {
     EXPECT_EQ(white->facing(), c.facingAfter);
 }
 
-constexpr std::int32_t L = 0;
-constexpr std::int32_t R = 1;
+constexpr Facing L = Facing::Left;
+constexpr Facing R = Facing::Right;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FighterKeys,
@@ -89,7 +89,7 @@ TEST(FighterKeys, NoKeyActsDuringAMoveOrWhileHit) {
     white->setMove(MoveStraightPunch);
     readKeys(*white, held);
     EXPECT_EQ(white->move(), MoveStraightPunch);
-    EXPECT_EQ(white->facing(), 1);
+    EXPECT_EQ(white->facing(), Facing::Right);
 
     white->setMove(MoveStand);
     white->setHit(true);
@@ -102,7 +102,7 @@ TEST(FighterKeys, KeysDuringTheSaluteDoNothingUntilItEnds) {
     testsupport::ScopedStageSize stage;
     const BoxData boxes = testfixture::fixtureBoxes();
     FilledFighter white(&boxes);
-    white->reset(1, 120, true);
+    white->reset(Facing::Right, 120, true);
     const platform::InputRecord held = holding({KEY_X});
     for (int s = 1; s < 40; ++s) {
         readKeys(*white, held);

@@ -50,12 +50,12 @@ TEST(Points, NoPictureNoBonusNoFactor) {
 }
 
 // WHITE, facing right at 300, and RED, facing left in front of it.
-struct Facing : Duel {
-    explicit Facing(std::int32_t redOffset, testfixture::PictureMaker redMake = {})
+struct FaceToFace : Duel {
+    explicit FaceToFace(std::int32_t redOffset, testfixture::PictureMaker redMake = {})
         : Duel(testfixture::fistPicture, testfixture::fistBoxes(), std::move(redMake)) {
-        white->take({.facing = 1});
+        white->take({.facing = Facing::Right});
         white->setX(300);
-        red->take({.facing = 0});
+        red->take({.facing = Facing::Left});
         red->setX(300 + redOffset);
     }
 };
@@ -70,12 +70,12 @@ std::vector<BoutEvent::Kind> kinds(const std::vector<BoutEvent>& events) {
 using K = std::vector<BoutEvent::Kind>;
 
 TEST(Judge, NoBoxesNothingHappens) {
-    Facing duel(30);
+    FaceToFace duel(30);
     EXPECT_TRUE(duel.judge().empty());
 }
 
 TEST(Judge, SingleAttackerScoresOnePoint) {
-    Facing duel(35);
+    FaceToFace duel(35);
     testfixture::unhitFor(*duel.red, 100);
     duel.show(*duel.white, MoveHighPunch, 2);
     duel.judge();
@@ -96,7 +96,7 @@ TEST(Judge, SingleAttackerScoresOnePoint) {
 }
 
 TEST(Judge, RedScoresOnItsOwnSide) {
-    Facing duel(35);
+    FaceToFace duel(35);
     duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
     EXPECT_TRUE(duel.white->isHit());
@@ -108,7 +108,7 @@ TEST(Judge, RedScoresOnItsOwnSide) {
 }
 
 TEST(Judge, AMissIsReported) {
-    Facing duel(200);
+    FaceToFace duel(200);
     duel.show(*duel.white, MoveHighPunch, 2);
     duel.judge();
     EXPECT_FALSE(duel.red->isHit());
@@ -133,7 +133,7 @@ TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
     };
     for (const Block& b : blocks) {
         SCOPED_TRACE(b.name);
-        Facing duel(35, b.redPictures);
+        FaceToFace duel(35, b.redPictures);
         duel.show(*duel.white, MoveHighPunch, 2);
         b.apply(duel);
         EXPECT_TRUE(duel.judge().empty());
@@ -144,7 +144,7 @@ TEST(Judge, NothingIsJudgedWhileAnybodyIsDown) {
 // Both show a boxed picture.  WHITE's high punch reaches 50 px ahead of its body, RED's
 // foot sweep 30: at 50 px apart only WHITE's lands, at 30 both do.
 TEST(Judge, ExchangeWhereOnlyWhiteLands) {
-    Facing duel(50);
+    FaceToFace duel(50);
     testfixture::unhitFor(*duel.white, 400);
     testfixture::unhitFor(*duel.red, 7);
     duel.show(*duel.white, MoveHighPunch, 2);
@@ -164,7 +164,7 @@ TEST(Judge, ExchangeWhereOnlyWhiteLands) {
 }
 
 TEST(Judge, ExchangeWhereBothLand) {
-    Facing duel(30);
+    FaceToFace duel(30);
     testfixture::unhitFor(*duel.white, 400);
     testfixture::unhitFor(*duel.red, 8);
     duel.show(*duel.white, MoveHighPunch, 2);
@@ -190,7 +190,7 @@ TEST(Judge, ExchangeWhereBothLand) {
 }
 
 TEST(Judge, ExchangeWhereBothMiss) {
-    Facing duel(200);
+    FaceToFace duel(200);
     duel.show(*duel.white, MoveHighPunch, 2);
     duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
@@ -199,7 +199,7 @@ TEST(Judge, ExchangeWhereBothMiss) {
 }
 
 TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
-    Facing duel(35);
+    FaceToFace duel(35);
     duel.score.set(Side::White, {0, 5, 4});
     duel.score.set(Side::Red, {0, 0, 4});
     duel.show(*duel.white, MoveHighPunch, 2);
@@ -220,7 +220,7 @@ TEST(EndOfBout, SixthDotForWhiteRaisesBothBelts) {
 }
 
 TEST(EndOfBout, SixthDotForRedEndsTheGame) {
-    Facing duel(35);
+    FaceToFace duel(35);
     duel.setDots(Side::Red, 5);
     duel.show(*duel.red, MoveFootSweep, 1);
     duel.judge();
@@ -233,7 +233,7 @@ TEST(EndOfBout, SixthDotForRedEndsTheGame) {
 }
 
 TEST(EndOfBout, BothReachSixInOneExchange) {
-    Facing duel(30);
+    FaceToFace duel(30);
     duel.setDots(Side::White, 5);
     duel.setDots(Side::Red, 5);
     duel.show(*duel.white, MoveHighPunch, 2);
@@ -254,7 +254,7 @@ TEST(EndOfBout, BothReachSixInOneExchange) {
 // Once a side has its six dots nothing more is scored, even by an attack that would
 // land, until the next bout opens with both boards at no dots.
 TEST(EndOfBout, ADecidedBoutScoresNoMore) {
-    Facing duel(35);
+    FaceToFace duel(35);
     duel.setDots(Side::White, 6);
     duel.setDots(Side::Red, 4);
     duel.show(*duel.red, MoveFootSweep, 1);

@@ -55,8 +55,8 @@ struct Sparring {
 
     // WHITE starts the attack from a stand, as its key would, and the bout runs as
     // the game runs it: the referee judges, then both fighters step.
-    std::optional<AttackInfo> attackByWhite(std::int32_t move, std::int32_t whiteFacing, std::int32_t redX,
-                                            std::int32_t redFacing) {
+    std::optional<AttackInfo> attackByWhite(std::int32_t move, Facing whiteFacing, std::int32_t redX,
+                                            Facing redFacing) {
         white->standAt(whiteFacing, kAttackerX);
         red->standAt(redFacing, redX);
         score.startGame();
@@ -79,9 +79,9 @@ struct Sparring {
         for (const std::int32_t side : {1, -1}) {
             const std::int32_t redX = whiteX + side * distance;
             if (redX < 0 || redX > kStageW - 100) continue;
-            const std::int32_t towardsRed = redX > whiteX ? 1 : 0;
-            white->standAt(whiteFacesRed ? towardsRed : 1 - towardsRed, whiteX);
-            red->standAt(CpuOpponent::attackFacing(move, 1 - towardsRed), redX);
+            const Facing towardsRed = facingRightIf(redX > whiteX);
+            white->standAt(whiteFacesRed ? towardsRed : opposite(towardsRed), whiteX);
+            red->standAt(CpuOpponent::attackFacing(move, opposite(towardsRed)), redX);
             red->setMove(move);
             for (std::int32_t i = 0; i < kLongestTry; ++i) {
                 red->step();
@@ -112,8 +112,8 @@ struct Sparring {
 std::vector<AttackInfo> Sparring::recordsOfWhite(FallCounts* falls) {
     std::vector<AttackInfo> records;
     for (const std::int32_t move : kAttacks) {
-        for (const std::int32_t whiteFacing : {1, 0}) {
-            for (const std::int32_t redFacing : {0, 1}) {
+        for (const Facing whiteFacing : {Facing::Right, Facing::Left}) {
+            for (const Facing redFacing : {Facing::Left, Facing::Right}) {
                 for (std::int32_t redX = 0; redX <= kStageW - 100; ++redX) {
                     const auto r = attackByWhite(move, whiteFacing, redX, redFacing);
                     if (!r) continue;
