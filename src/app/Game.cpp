@@ -212,7 +212,8 @@ void Game::handleInput(const GameStep& given) {
     }
     if (input.pressed(KEY_ESC)) menuBar->toggle();
     if (current == KnowledgeView) {
-        if (input.pressed(KEY_SPACE) || input.pressed(KEY_ENTER)) closeKnowledge();
+        // The ENTER of ALT+ENTER switches the display; it never closes the page.
+        if (input.pressed(KEY_SPACE) || (input.pressed(KEY_ENTER) && !input.down(KEY_ALT))) closeKnowledge();
         return;
     }
     if (pausedNow) return;

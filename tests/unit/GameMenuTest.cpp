@@ -177,7 +177,8 @@ TEST_F(GameMenuTest, APointerClickInTheRecordChoosesAnEntry) {
 namespace {
 
 // "What RED Knows" opens the page over the demo, a bout or the name entry; SPACE or
-// ENTER closes it, and what was going on goes on where it was.
+// ENTER closes it (not the ENTER of ALT+ENTER), and what was going on goes on where it
+// was.
 TEST_F(GameMenuTest, KnowledgePageOpensAndGivesBackWhatWasShown) {
     start();
     testsupport::showDemo(*game);
@@ -200,6 +201,12 @@ TEST_F(GameMenuTest, KnowledgePageOpensAndGivesBackWhatWasShown) {
         game->draw();
         EXPECT_EQ(game->state(), KnowledgeView);
         EXPECT_EQ(game->match().whiteFighter().x(), whiteX);  // nothing moves meanwhile
+        // The ENTER of ALT+ENTER switches the display and leaves the page up.
+        const bool fullScreen = game->fullScreen();
+        game->update(platform::InputRecord{}.hold({KEY_ALT, KEY_ENTER}));
+        EXPECT_NE(game->fullScreen(), fullScreen);
+        EXPECT_EQ(game->state(), KnowledgeView);
+        game->update(platform::InputRecord{});
         game->update(platform::InputRecord{}.hold({c.closeKey}));
         EXPECT_EQ(game->state(), before);
     }
