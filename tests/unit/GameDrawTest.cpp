@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/Stage.h"
 #include "draw/DirtyTiles.h"
+#include "menu/MenuIds.h"
 #include "platform/Message.h"
 #include "platform/Tick.h"
 #include "support/GameDriver.h"
@@ -122,8 +123,9 @@ TEST_F(GameDrawTest, MissingStagePictureDrawsBlack) {
 
 // Frames in which pictures that stood as they were kept their tiles show exactly what
 // composing the frame over the whole stage shows: the demo, then a bout fought with
-// the attacks (blood, popups, falls, the sensei talking).  Not with the menu open:
-// drawing the menu works the pointer, so a frame drawn twice would differ.
+// the attacks (blood, popups, falls, the sensei talking), paused, and under RED's
+// knowledge page.  Not with the menu open: drawing the menu works the pointer, so a
+// frame drawn twice would differ.
 class KeptFrames : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -180,6 +182,18 @@ TEST_F(KeptFrames, ShowWhatTheWholeStageShows) {
         if (i == 0 || i == 40) input.held.set(KEY_P);
         frame();
     }
+    // RED's knowledge page over the bout, closed with SPACE onto the paused bout, and
+    // P to go on.
+    testsupport::clickMenu(*game, menuid::Knowledge);
+    ASSERT_EQ(game->state(), KnowledgeView);
+    for (int i = 0; i < 90; ++i) {
+        input.held.reset();
+        if (i == 30) input.held.set(KEY_SPACE);
+        if (i == 60) input.held.set(KEY_P);
+        frame();
+    }
+    EXPECT_EQ(game->state(), Bout);
+    EXPECT_FALSE(game->paused());
     EXPECT_EQ(wrongTotal, 0) << "first wrong frame " << firstWrong << " of " << frames;
 }
 
