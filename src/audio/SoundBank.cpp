@@ -33,12 +33,6 @@ void SoundBank::playSound(const std::string& label) const {
     if (const SAMPLE* sample = findSound(label)) playOnce(sample);
 }
 
-void SoundBank::playSoundAt(int index) const {
-    if (muted) return;
-    if (index < 0 || index >= static_cast<int>(sounds.size())) return;
-    if (const SAMPLE* sample = sounds[static_cast<std::size_t>(index)]->sample.get()) playOnce(sample);
-}
-
 void SoundBank::stopAll() const {
     for (const auto& s : sounds) {
         if (s->sample) stop_sample(s->sample.get());

@@ -28,7 +28,6 @@ public:
     // The sample of the first sound with exactly this label, or null.
     SAMPLE* findSound(const std::string& label) const;
     void playSound(const std::string& label) const;
-    void playSoundAt(int index) const;
     // Every sound that is playing ends now.
     void stopAll() const;
     void clearSounds();

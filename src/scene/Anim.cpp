@@ -93,6 +93,3 @@ bool Anim::hasNextFrame() const {
     return static_cast<std::int64_t>(index) + 1 < static_cast<std::int64_t>(frames.size());
 }
 
-void Anim::clearFrames() {
-    frames.clear();
-}

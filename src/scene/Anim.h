@@ -52,7 +52,6 @@ public:
     bool hasNextFrame() const;
     std::uint32_t frameCount() const { return static_cast<std::uint32_t>(frames.size()); }
     AnimFrame* frameAt(std::uint32_t position) const { return frames[position].get(); }
-    void clearFrames();
 
     const BoxData* boxes = nullptr;
     AssetLoader* loader = nullptr;

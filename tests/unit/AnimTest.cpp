@@ -96,16 +96,6 @@ TEST(Anim, LoadFrameRewindsEvenWhenNothingLoads) {
     EXPECT_EQ(anim.frameCount(), 3u);
 }
 
-TEST(Anim, ClearFramesEmptiesTheListAndKeepsTheCursor) {
-    Anim anim(true, nullptr, nullptr);
-    addFrames(anim, 3);
-    anim.index = 2;
-    anim.clearFrames();
-    EXPECT_EQ(anim.frameCount(), 0u);
-    EXPECT_EQ(anim.index, 2u);
-    EXPECT_EQ(anim.nextFrame(), nullptr);
-}
-
 }  // namespace
 
 // Frames loaded from an archive take their boxes from the hit-box data by id.

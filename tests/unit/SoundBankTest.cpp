@@ -89,7 +89,7 @@ TEST_F(SoundBankTest, MissingSampleIsSkippedAndLaterIndexesMoveDown) {
     EXPECT_EQ(added[2], 1);  // Attack3
     EXPECT_EQ(added[3], 2);  // Attack1 hit
     EXPECT_EQ(added[13], 12);  // gong
-    bank.playSoundAt(12);
+    bank.playSound("gong");  // sound 12 now
     bank.playSound("Attack2");
     ASSERT_EQ(recorder.plays.size(), 1u);
     EXPECT_EQ(playedSound(recorder.plays[0]), 13);
@@ -131,31 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, SoundBankLabels,
                                            LabelCase{"Gong", -1}, LabelCase{" gong", -1},
                                            LabelCase{"Attack", -1}, LabelCase{"", -1}));
 
-struct IndexCase {
-    int index;
-    int expectedSound;
-};
-
-class SoundBankIndexes : public SoundBankTest, public ::testing::WithParamInterface<IndexCase> {};
-
-TEST_P(SoundBankIndexes, PlaySoundAtPlaysOnlyIndexesInTheBank) {
-    fill();
-    bank.playSoundAt(GetParam().index);
-    if (GetParam().expectedSound < 0) {
-        EXPECT_TRUE(recorder.plays.empty());
-        return;
-    }
-    ASSERT_EQ(recorder.plays.size(), 1u);
-    EXPECT_EQ(playedSound(recorder.plays[0]), GetParam().expectedSound);
-}
-
-INSTANTIATE_TEST_SUITE_P(Indexes, SoundBankIndexes,
-                         ::testing::Values(IndexCase{0, 0}, IndexCase{9, 9}, IndexCase{13, 13},
-                                           IndexCase{14, -1}, IndexCase{-1, -1}, IndexCase{1000, -1},
-                                           IndexCase{-2147483647 - 1, -1}));
-
 TEST_F(SoundBankTest, EmptyBankPlaysNothing) {
-    bank.playSoundAt(0);
     bank.playSound("gong");
     EXPECT_TRUE(recorder.plays.empty());
 }
@@ -164,11 +140,11 @@ TEST_F(SoundBankTest, MutedSilencesBothWaysUntilCleared) {
     fill();
     bank.muted = true;
     bank.playSound("gong");
-    bank.playSoundAt(0);
+    bank.playSound("Attack1");
     EXPECT_TRUE(recorder.plays.empty());
     bank.muted = false;
     bank.playSound("gong");
-    bank.playSoundAt(0);
+    bank.playSound("Attack1");
     ASSERT_EQ(recorder.plays.size(), 2u);
     EXPECT_EQ(playedSound(recorder.plays[0]), 13);
     EXPECT_EQ(playedSound(recorder.plays[1]), 0);
@@ -195,7 +171,7 @@ TEST_F(SoundBankTest, ClearSoundsEmptiesTheBank) {
     bank.clearSounds();
     EXPECT_TRUE(bank.sounds.empty());
     EXPECT_EQ(bank.findSound("gong"), nullptr);
-    bank.playSoundAt(0);
+    bank.playSound("Attack1");
     EXPECT_TRUE(recorder.plays.empty());
 }
 
