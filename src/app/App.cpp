@@ -6,6 +6,7 @@
 #include "draw/ScreenPresenter.h"
 #include "platform/BackgroundWaits.h"
 #include "platform/SoundLibrary.h"
+#include "platform/Tick.h"
 #include "platform/Window.h"
 #include "platform/DisplayOpen.h"
 #include "platform/Message.h"
@@ -160,6 +161,20 @@ namespace {
 // A quit signal ends the wait as a key does.
 bool keyWaiting() { return keypressed() != 0 || platform::quitSignal() != 0; }
 
+// A credits frame is shown: the time until the next one is given away.
+void paceFrame(CreditsPace& pace) {
+    pace.frameShown(platform::clockMs());
+    for (long left = pace.untilNextFrame(platform::clockMs()); left > 0;
+         left = pace.untilNextFrame(platform::clockMs()))
+        rest(static_cast<unsigned>(left));
+}
+
+// The wait on the full picture, looking for a key every millisecond.
+void waitForKey(CreditsPace& pace) {
+    pace.startWait(platform::clockMs());
+    while (pace.waitLeft(platform::clockMs()) > 0 && !keyWaiting()) rest(1);
+}
+
 }  // namespace
 
 float creditsInset(int frame) {
@@ -190,18 +205,18 @@ void ShowCredits() {
         stretch_blit(backBuffer, shown.get(), 0, 0, w, h, i, i, static_cast<int>(w - 2 * inset),
                      static_cast<int>(h - 2 * inset));
         presenter->present(shown.get());
-        pace.frameShown();
+        paceFrame(pace);
     }
     blit(credits.get(), shown.get(), 0, 0, 0, 0, w, h);
     presenter->present(shown.get());
     // A key held from before does not end the wait; the one that ends it stays in.
     while (keypressed()) readkey();
-    pace.waitForKey(&keyWaiting);
+    waitForKey(pace);
     for (int level = 255; level >= 5 && platform::quitSignal() == 0; level -= 10) {
         set_trans_blender(level, level, level, level);
         clear_to_color(backBuffer, black);
         draw_trans_sprite(backBuffer, credits.get(), 0, 0);
         presenter->present(backBuffer);
-        pace.frameShown();
+        paceFrame(pace);
     }
 }

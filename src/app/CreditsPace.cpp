@@ -1,35 +1,20 @@
 #include "app/CreditsPace.h"
 
-#include <allegro.h>
-
-#include "platform/Tick.h"
-
-namespace {
-void allegroRest(unsigned ms) { rest(ms); }
-}  // namespace
-
-CreditsPace::CreditsPace(Sleep sleep_) : sleep(sleep_ ? sleep_ : &allegroRest) {}
-
-void CreditsPace::sleepUntil(long deadline) {
-    for (long now = platform::clockMs(); now < deadline; now = platform::clockMs()) {
-        sleep(static_cast<unsigned>(deadline - now));
-    }
-}
-
-void CreditsPace::frameShown() {
-    if (firstFrame < 0) firstFrame = platform::clockMs();
+void CreditsPace::frameShown(long now) {
+    if (firstFrame < 0) firstFrame = now;
     ++frames;
-    sleepUntil(firstFrame + static_cast<long>(frames * 1000 / kFramesPerSecond));
 }
 
-bool CreditsPace::waitForKey(KeyWaiting keyWaiting) {
-    // The frames after the wait keep their own pace.
+long CreditsPace::untilNextFrame(long now) const {
+    if (firstFrame < 0) return 0;
+    const long due = firstFrame + static_cast<long>(frames * 1000 / kFramesPerSecond);
+    return due > now ? due - now : 0;
+}
+
+void CreditsPace::startWait(long now) {
     firstFrame = -1;
     frames = 0;
-    const long deadline = platform::clockMs() + kWaitMs;
-    for (long now = platform::clockMs(); now < deadline; now = platform::clockMs()) {
-        if (keyWaiting()) return true;
-        sleep(1);
-    }
-    return false;
+    waitEnd = now + kWaitMs;
 }
+
+long CreditsPace::waitLeft(long now) const { return waitEnd > now ? waitEnd - now : 0; }

@@ -1,8 +1,8 @@
 #pragma once
-// The credits screen's timing, by the wall clock: each fade frame is held until the
-// next 60 Hz frame time, and the wait on the full picture lasts about three seconds
-// (255 rests of the 10 to 15 ms a rest of one millisecond takes on many systems),
-// whatever a rest of one millisecond really sleeps here.
+// The credits screen's timing at quit, from the times it is handed (milliseconds of
+// the wall clock): each fade frame is held until the next 60 Hz frame time, and the
+// wait on the full picture lasts three seconds unless a key ends it first.  Whoever
+// shows the credits reads the clock and gives the time away.
 #include <cstdint>
 
 class CreditsPace {
@@ -10,24 +10,20 @@ public:
     static constexpr long kWaitMs = 3000;
     static constexpr long kFramesPerSecond = 60;
 
-    using Sleep = void (*)(unsigned ms);
-    using KeyWaiting = bool (*)();
+    // A fade frame has been shown at now.  Frames are counted from the first.
+    void frameShown(long now);
+    // How long from now until the next frame is due: 0 when the last frame took
+    // longer than its time, which is not made up.
+    long untilNextFrame(long now) const;
 
-    // sleep: how the pace gives the time away (Allegro's rest unless a test replaces
-    // it); clocks are platform::clockMs.
-    explicit CreditsPace(Sleep sleep = nullptr);
-
-    // A fade frame has been shown: returns at the next frame's time (at once when the
-    // frame took longer).  Frames are counted from the first call.
-    void frameShown();
-    // Waits until keyWaiting() says a key is in or the wait's time is over; true when a
-    // key ended it.  The frames after it are paced from their own first one.
-    bool waitForKey(KeyWaiting keyWaiting);
+    // The wait on the full picture begins at now; the frames after it are paced from
+    // their own first one.
+    void startWait(long now);
+    // How much of the wait is left at now, 0 once it is over.
+    long waitLeft(long now) const;
 
 private:
-    void sleepUntil(long deadline);
-
-    Sleep sleep;
-    long firstFrame = -1;   // clockMs of the first frame shown
+    long firstFrame = -1;  // when the first frame was shown
     std::int64_t frames = 0;
+    long waitEnd = 0;
 };

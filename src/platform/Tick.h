@@ -1,10 +1,10 @@
 #pragma once
 // Millisecond clocks of the game, behind a seam so that tests can drive time by hand.
 //
-// GetTickCount: milliseconds since an arbitrary start, wrapping at 2^32; paces the
-// animation step, the sensei's second, RED's decisions, the menu debounce and the
-// name entry.  clockMs: milliseconds of wall time since the program started; counts
-// the on-screen time and the popups' lifetime.
+// GetTickCount: milliseconds since an arbitrary start, wrapping at 2^32; read once a
+// logic step, and handed down as the step's time to everything the step runs.
+// clockMs: milliseconds of wall time since the program started; paces the credits
+// at quit.
 #include <cstdint>
 
 namespace platform {
