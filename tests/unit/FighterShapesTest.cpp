@@ -17,6 +17,7 @@
 #include "resources/AssetLoader.h"
 #include "resources/PictureShapes.h"
 #include "scene/BoxData.h"
+#include "support/FighterFixture.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -152,6 +153,34 @@ TEST_F(FighterShapes, AttacksLandAndBodiesStandAsWithPicturesOfTheirOwn) {
         }
     }
     EXPECT_GT(landed, 20) << "too few attacks landed to tell";
+}
+
+// A picture of more colours than a set of shapes holds stays each fighter's own, painted
+// in its colours alone; the rest are still shared.
+TEST(FighterShapesBeyondTheSet, APictureOfTooManyColoursStaysEachFightersOwn) {
+    const BoxData boxes = testfixture::fixtureBoxes();
+    const FighterPictures pictures = [](std::int32_t number) {
+        BITMAP* const b = testfixture::plainPicture(number);
+        if (number == 16) {  // standing: a band of 300 colours beside the gi
+            for (int i = 0; i < 300; ++i) putpixel(b, 80 + i % 30, i / 30, makecol(i % 256, i / 256, 100));
+        }
+        return SharedBitmap(BitmapPtr(b));
+    };
+    PictureShapes shapes;
+    const Fighter white(&boxes, nullptr, kWhiteLight, kWhiteShadow, pictures, &shapes);
+    Fighter red(&boxes, nullptr, kRedLight, kRedShadow, pictures, &shapes);
+    BITMAP* const whiteStanding = white.shownFrame()->bitmap.get();
+    BITMAP* const redStanding = red.shownFrame()->bitmap.get();
+    ASSERT_NE(whiteStanding, redStanding);
+    EXPECT_FALSE(PictureShapes::isShape(whiteStanding));
+    EXPECT_TRUE(shows(whiteStanding, makecol(205, 205, 205)));
+    EXPECT_FALSE(shows(whiteStanding, makecol(207, 3, 7))) << "RED's gi painted into WHITE's picture";
+    EXPECT_TRUE(shows(redStanding, makecol(207, 3, 7)));
+
+    red.setMove(MoveWalk);
+    red.step();
+    EXPECT_EQ(red.shownFrame()->bitmap.get(), white.moveAnim(MoveWalk).frameAt(0)->bitmap.get());
+    EXPECT_TRUE(PictureShapes::isShape(red.shownFrame()->bitmap.get()));
 }
 
 }  // namespace
