@@ -1,9 +1,9 @@
-// A bout recorded as what each of its logic steps was given (the time, the keys the
-// game reacts to, WHITE's command) and replayed into a fresh game: with the same
-// random numbers every frame must come out the same.  So a bout is a function of its
-// seed and its commands, and nothing in a step reads a clock or the keys by itself;
-// a change to the fight rules that leaves some state out of that shows as the first
-// frame that differs.
+// A bout recorded as what each of its logic steps was given (the time, the game keys
+// and the window's focus, WHITE's command) and replayed into a fresh game: with the
+// same random numbers every frame must come out the same.  So a bout is a function of
+// its seed and its commands, and nothing in a step reads a clock or the keys by
+// itself; a change to the fight rules, or to how a pause holds the bout and lets it
+// go on, that leaves some state out of that shows as the first frame that differs.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -32,6 +32,15 @@ int seededRand() { return static_cast<int>(gameRandom() % (static_cast<std::uint
 
 constexpr std::uint32_t kStartTime = 1000;
 constexpr int kSteps = 1800;  // 30 s of game time at 60 steps a second
+
+// The pauses of the recorded bout: P on the first step of each, and the window's
+// focus lost, then P again on the step it ends.
+struct PauseWindow {
+    int from;
+    int to;
+    bool byFocus;
+};
+constexpr PauseWindow kPauses[] = {{300, 420, false}, {700, 760, true}};
 
 const int kFighterKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_A, KEY_Q, KEY_W,
                             KEY_S,    KEY_X,     KEY_Z,  KEY_C,    KEY_D};
@@ -98,21 +107,34 @@ TEST_F(Replay, ARecordedBoutPlaysAgainFrameForFrame) {
     std::vector<GameStep> steps;
     std::vector<std::uint64_t> frames;
     std::int32_t points = 0;
+    int pausedSteps = 0;
     for (int i = 0; i < kSteps; ++i) {
         FakeClock::now += (i % 3 == 0) ? 16 : 17;
         pressKeys(keys);
+        held.held.reset(KEY_P);
+        bool focusLost = false;
+        for (const PauseWindow& p : kPauses) {
+            if ((i == p.from && !p.byFocus) || i == p.to) held.hold({KEY_P});
+            focusLost = focusLost || (i == p.from && p.byFocus);
+        }
         GameStep step = recorded->nextStep(held, FakeClock::now);
+        step.input.focusLost = focusLost;
         recorded->step(step);
         recorded->draw();
         frames.push_back(frameHash(recordedBuffer.get()));
         points = std::max(points, recorded->match().score().of(Side::White).dots + recorded->match().score().of(Side::Red).dots);
-        // WHITE's keys reach the replay only as the commands they made.
+        pausedSteps += recorded->paused() ? 1 : 0;
+        // WHITE's keys reach the replay only as the commands they made; the game
+        // keys as they were.
         step.white = recorded->whiteCommand();
-        step.input.held.reset();
-        step.input.before.reset();
+        for (const int k : kFighterKeys) {
+            step.input.held.reset(static_cast<std::size_t>(k));
+            step.input.before.reset(static_cast<std::size_t>(k));
+        }
         steps.push_back(step);
     }
     ASSERT_GT(points, 0) << "the recorded bout has no landed attack to guard";
+    ASSERT_EQ(pausedSteps, (420 - 300) + (760 - 700)) << "the recorded bout was not paused as planned";
 
     // Replayed into a fresh game, with the clock far from the recorded times: a step
     // that read it would go its own way.
