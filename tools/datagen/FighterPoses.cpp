@@ -28,25 +28,25 @@ Pose with(Pose p, auto&& change) {
 
 const std::vector<Frame>& storyboard() {
     static const std::vector<Frame> frames = {
-        // strikeA (A): 2 straight punch, 1 retracting, 0 back to the guard.
+        // MoveStraightPunch (A): 2 straight punch, 1 retracting, 0 back to the guard.
         {0, L::Grounded, with(stance(), [](Pose& p) { p.nearArm = reach(22, 66); p.farArm = reach(10, 60); })},
         {1, L::Grounded, {.hip = {0, 41}, .lean = 10, .nearArm = reach(30, 66), .farArm = reach(4, 52),
                           .nearLeg = reach(26, kFootY), .farLeg = reach(-26, kFootY)}},
         {2, L::Grounded, {.hip = {0, 38}, .lean = 14, .nearArm = bones(93, 93), .farArm = reach(-2, 48),
                           .nearLeg = reach(28, kFootY), .farLeg = reach(-30, kFootY), .striker = S::NearFist}},
 
-        // strikeDown (DOWN): 4 deep crouch, 5 low punch from it.
+        // MoveLowPunch (DOWN): 4 deep crouch, 5 low punch from it.
         {4, L::Grounded, {.hip = {0, 22}, .lean = 34, .nod = -10, .nearArm = reach(24, 44), .farArm = reach(14, 38),
                           .nearLeg = reach(18, kFootY), .farLeg = reach(-14, kFootY)}},
         {5, L::Grounded, {.hip = {0, 26}, .lean = 22, .nod = -12, .nearArm = reach(38, 38), .farArm = reach(2, 34),
                           .nearLeg = reach(20, kFootY), .farLeg = reach(-16, kFootY), .striker = S::NearFist}},
 
-        // turnStrike (C): 6 back turned mid-spin, 7 coming round, then 8 and 9.
+        // MoveTurningKick (C): 6 back turned mid-spin, 7 coming round, then 8 and 9.
         {6, L::Grounded, {.hip = {0, 46}, .nearArm = bones(40, 100), .farArm = bones(-40, -100),
                           .nearLeg = reach(10, kFootY), .farLeg = reach(-10, kFootY), .backView = true}},
         {7, L::Grounded, {.hip = {0, 47}, .lean = -4, .nearArm = bones(-50, 10), .farArm = bones(70, 120),
                           .nearLeg = reach(8, 8, 50), .farLeg = reach(-6, kFootY)}},
-        // strikeW (W): 11 step in, 10 knee chambered, 9 high roundhouse, 8 re-chamber.
+        // MoveRoundhouseKick (W): 11 step in, 10 knee chambered, 9 high roundhouse, 8 re-chamber.
         {8, L::Grounded, {.hip = {0, 49}, .lean = -10, .nearArm = reach(20, 74), .farArm = reach(8, 64),
                           .nearLeg = bones(118, 5, 40), .farLeg = reach(-4, kFootY)}},
         {9, L::Grounded, {.hip = {0, 51}, .lean = -28, .nod = 8, .nearArm = reach(10, 78), .farArm = bones(-70, -40),
@@ -56,7 +56,7 @@ const std::vector<Frame>& storyboard() {
         {11, L::Grounded, {.hip = {0, 45}, .lean = 2, .nearArm = reach(24, 72), .farArm = reach(12, 64),
                            .nearLeg = reach(12, kFootY), .farLeg = reach(-10, 7, 50)}},
 
-        // jumpStrike (UP+S): 13 take-off, 14 chamber in the air, 15 the kick.
+        // MoveJumpingKick (UP+S): 13 take-off, 14 chamber in the air, 15 the kick.
         {13, L::Airborne, {.hip = {0, 52}, .lean = 8, .nod = 5, .nearArm = bones(115, 145), .farArm = bones(100, 130),
                            .nearLeg = bones(40, -20, 60), .farLeg = bones(20, -40, 50)}},
         {14, L::Airborne, {.hip = {0, 52}, .lean = -10, .nearArm = reach(18, 80), .farArm = reach(6, 70),
@@ -64,7 +64,7 @@ const std::vector<Frame>& storyboard() {
         {15, L::Airborne, {.hip = {0, 52}, .lean = -30, .nod = 10, .nearArm = reach(12, 78), .farArm = bones(-80, -50),
                            .nearLeg = bones(98, 98, 140), .farLeg = bones(40, -80, 10), .striker = S::NearFoot}},
 
-        // walk: a shuffle forward in the stance, 21 first.
+        // MoveWalk: a shuffle forward in the stance, 21 first.
         {16, L::Grounded, stance()},
         {17, L::Grounded, with(stance(), [](Pose& p) { p.farLeg = reach(-20, 4.5, 85); })},
         {18, L::Grounded, with(stance(), [](Pose& p) { p.hip.y = 45; p.farLeg = reach(-14, 7, 70); })},
@@ -72,7 +72,7 @@ const std::vector<Frame>& storyboard() {
         {20, L::Grounded, with(stance(), [](Pose& p) { p.hip.y = 42; p.nearLeg = reach(32, kFootY); p.farLeg = reach(-30, kFootY); })},
         {21, L::Grounded, with(stance(), [](Pose& p) { p.nearLeg = reach(30, 7, 80); p.farLeg = reach(-26, kFootY); })},
 
-        // hop (UP): 22 crouch on the toes, 23 airborne, 24 apex tuck.
+        // MoveHop (UP): 22 crouch on the toes, 23 airborne, 24 apex tuck.
         {22, L::Grounded, {.hip = {0, 36}, .lean = 14, .nearArm = bones(-30, 10), .farArm = bones(-40, 0),
                            .nearLeg = reach(14, kFootY + 2, 40), .farLeg = reach(-14, kFootY + 2, 40)}},
         {23, L::Airborne, {.hip = {0, 51}, .lean = 8, .nearArm = reach(22, 72), .farArm = reach(10, 64),
@@ -80,16 +80,16 @@ const std::vector<Frame>& storyboard() {
         {24, L::Airborne, {.hip = {0, 54}, .lean = 14, .nod = 10, .nearArm = reach(22, 58), .farArm = reach(16, 54),
                            .nearLeg = bones(130, 15, 50), .farLeg = bones(112, -5, 40)}},
 
-        // strikeZ (Z): low foot sweep.  strikeX (X): mid front kick (28 ends it).
+        // MoveFootSweep (Z): low foot sweep.  MoveFrontKick (X): mid front kick (28 ends it).
         {26, L::Grounded, {.hip = {0, 40}, .lean = -10, .nearArm = reach(22, 66), .farArm = bones(-60, -30),
                            .nearLeg = reach(46, 8, 95), .farLeg = reach(-8, kFootY), .striker = S::NearFoot}},
         {27, L::Grounded, {.hip = {0, 50}, .lean = -14, .nearArm = reach(16, 72), .farArm = bones(-60, -20),
                            .nearLeg = reach(43, 48, 125), .farLeg = reach(-6, kFootY), .striker = S::NearFoot}},
-        // flyingStrike (UP+W): the flying side kick, furthest reach of all.
+        // MoveFlyingKick (UP+W): the flying side kick, furthest reach of all.
         {28, L::Airborne, {.hip = {0, 58}, .lean = -40, .nod = 15, .nearArm = reach(12, 80), .farArm = bones(-60, -20),
                            .nearLeg = bones(92, 92, 95), .farLeg = bones(40, -120, 10), .striker = S::NearFoot}},
 
-        // backLeap (D): a backward somersault.
+        // MoveBackLeap (D): a backward somersault.
         {29, L::Grounded, {.hip = {0, 32}, .lean = 14, .nearArm = bones(20, 40), .farArm = bones(10, 30),
                            .nearLeg = reach(14, kFootY), .farLeg = reach(-14, kFootY)}},
         {30, L::Grounded, {.hip = {0, 46}, .lean = -28, .nod = -10, .nearArm = bones(-120, -135), .farArm = bones(-110, -125),
@@ -108,19 +108,19 @@ const std::vector<Frame>& storyboard() {
                            .nearLeg = reach(16, kFootY), .farLeg = reach(-14, kFootY)}},
         {37, L::Grounded, stance()},
 
-        // strikeS (S): 38 crouch, 39 low sweeping kick along the floor.
+        // MoveSweepingKick (S): 38 crouch, 39 low sweeping kick along the floor.
         {38, L::Grounded, {.hip = {0, 30}, .lean = 22, .nearArm = reach(24, 50), .farArm = reach(14, 44),
                            .nearLeg = reach(20, kFootY), .farLeg = reach(-14, kFootY)}},
         {39, L::Grounded, {.hip = {0, 22}, .lean = 30, .nod = -15, .nearArm = reach(26, 34), .farArm = reach(14, 4),
                            .nearLeg = reach(56, 5, 95), .farLeg = reach(-6, kFootY), .striker = S::NearFoot}},
-        // strikeQ (Q): 40 chamber, 41 high punch to the face, 42 back to the guard.
+        // MoveHighPunch (Q): 40 chamber, 41 high punch to the face, 42 back to the guard.
         {40, L::Grounded, {.hip = {0, 44}, .lean = 4, .nearArm = reach(2, 58), .farArm = reach(24, 70),
                            .nearLeg = reach(24, kFootY), .farLeg = reach(-24, kFootY)}},
         {41, L::Grounded, {.hip = {0, 43}, .lean = 14, .nod = -6, .nearArm = reach(40, 88), .farArm = reach(-2, 52),
                            .nearLeg = reach(24, kFootY), .farLeg = reach(-26, kFootY), .striker = S::NearFist}},
         {42, L::Grounded, with(stance(), [](Pose& p) { p.nearArm = reach(26, 74); })},
 
-        // knockedBack: recoil, falling back, hitting the floor, lying on the back
+        // MoveKnockedBack: recoil, falling back, hitting the floor, lying on the back
         // (head to the right of the picture).
         {44, L::Cropped, {.hip = {-2, 46}, .lean = -22, .nod = -20, .nearArm = bones(120, 150), .farArm = bones(70, 110),
                           .nearLeg = reach(20, kFootY), .farLeg = reach(-14, kFootY)}},
@@ -133,7 +133,7 @@ const std::vector<Frame>& storyboard() {
         {48, L::Cropped, {.hip = {10, 7}, .lean = -84, .nod = 25, .nearArm = bones(70, 90), .farArm = bones(100, 120),
                           .nearLeg = bones(90, 90, 170), .farLeg = bones(130, 50, 120)}},
 
-        // getUpA: sitting up, kneeling, rising.
+        // MoveGetUpA: sitting up, kneeling, rising.
         {49, L::Cropped, {.hip = {4, 9}, .lean = -12, .nod = 5, .nearArm = reach(20, 26), .farArm = reach(-18, 3),
                           .nearLeg = bones(120, 40, 120), .farLeg = bones(90, 90, 160)}},
         {50, L::Cropped, {.hip = {0, 30}, .lean = 16, .nearArm = reach(22, 30), .farArm = reach(12, 40),
@@ -142,7 +142,7 @@ const std::vector<Frame>& storyboard() {
                           .nearLeg = reach(16, kFootY), .farLeg = reach(-18, kFootY)}},
         {52, L::Cropped, stance()},
 
-        // knockedForward: recoil forward, falling, landing, lying face down (head to
+        // MoveKnockedForward: recoil forward, falling, landing, lying face down (head to
         // the left of the picture).
         {53, L::Cropped, {.hip = {2, 44}, .lean = 28, .nod = 20, .nearArm = bones(-40, -20), .farArm = bones(-60, -30),
                           .nearLeg = reach(18, kFootY), .farLeg = reach(-20, kFootY)}},
@@ -154,11 +154,11 @@ const std::vector<Frame>& storyboard() {
                           .nearLeg = bones(-90, -90, -10), .farLeg = bones(-95, -108, -150)}},
         {57, L::Cropped, {.hip = {4, 14}, .lean = 68, .nod = -20, .nearArm = reach(30, 2), .farArm = reach(24, 2),
                           .nearLeg = bones(-80, -95, -10), .farLeg = bones(-70, -95, -10)}},
-        // getUpB: face down, pushing up, kneeling.
+        // MoveGetUpB: face down, pushing up, kneeling.
         {58, L::Cropped, {.hip = {0, 30}, .lean = 20, .nearArm = reach(20, 28), .farArm = reach(14, 36),
                           .nearLeg = reach(20, kFootY), .farLeg = bones(-10, -90, -80)}},
 
-        // collapse: knees buckle, sinking, crumpled on the back (head to the right).
+        // MoveCollapse: knees buckle, sinking, crumpled on the back (head to the right).
         {59, L::Cropped, {.hip = {0, 36}, .lean = 20, .nod = 25, .nearArm = bones(10, 5), .farArm = bones(0, -5),
                           .nearLeg = reach(10, kFootY), .farLeg = reach(-8, kFootY)}},
         {60, L::Cropped, {.hip = {2, 29}, .lean = 18, .nod = 35, .nearArm = bones(-5, 5), .farArm = bones(-15, -5),
@@ -168,7 +168,7 @@ const std::vector<Frame>& storyboard() {
         {62, L::Cropped, {.hip = {10, 8}, .lean = -82, .nod = 10, .nearArm = bones(150, 120), .farArm = bones(100, 110),
                           .nearLeg = bones(140, 30, 100), .farLeg = bones(95, 90, 170)}},
 
-        // salute: at attention, then the bow; 65, 66 a short victory gesture.
+        // MoveSalute: at attention, then the bow; 65, 66 a short victory gesture.
         {63, L::Salute, {.hip = {0, 52.4}, .nearArm = bones(4, 2), .farArm = bones(-3, -4),
                          .nearLeg = bones(2, 0), .farLeg = bones(-2, 0)}},
         {64, L::Salute, {.hip = {-3, 52.4}, .lean = 42, .nod = 12, .nearArm = bones(40, 38), .farArm = bones(34, 32),
