@@ -148,14 +148,16 @@ void Game::drawPausedSign() {
     textout_ex(backBuffer, f, kPausedHint, hintX, hintY, makecol(255, 255, 0), -1);
 }
 
-// The page over the bout it was opened from, which waits under it; over the bare
-// stage from the demo and the name entry.
+// The page over the bout or the demo it was opened from, which waits under it (the
+// demo without its lines); over the stage alone from the name entry, whose scroll
+// would show through it.
 void Game::drawKnowledgeFrame() {
     if (beforeKnowledge == Bout) {
         drawBoutScene();
     } else {
         stage_->drawLayers();
         stage_->drawSensei();
+        if (beforeKnowledge == Demo) match_->drawDemo(*drawnTiles_);
     }
     knowledgePage->draw(backBuffer, fixedsys(), match_->cpuOpponent().knowledge());
     drawMenuAndPointer();

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,15 +97,16 @@ protected:
         return getpixel(buffer.get(), board.x + w * dot + w / 2, board.y + text_height(font) + 7 + board.dotOn->h / 2);
     }
 
-    // The pixels of WHITE's gi, in its tint, where the last frame drew WHITE.
-    int whiteGi() const {
-        const Fighter& white = game->match().whiteFighter();
+    // The pixels of a fighter's gi, in its light tint, where the last frame drew it.
+    int giOf(const Fighter& f, int tint) const {
         int gi = 0;
-        for (int y = white.drawY(); y < 390; ++y)
-            for (int x = white.drawX(); x < white.drawX() + white.pictureWidth(); ++x)
-                gi += getpixel(buffer.get(), x, y) == makecol(205, 205, 205);
+        for (int y = std::max(0, f.drawY()); y < 390; ++y)
+            for (int x = std::max(0, f.drawX()); x < std::min(640, f.drawX() + f.pictureWidth()); ++x)
+                gi += getpixel(buffer.get(), x, y) == tint;
         return gi;
     }
+    int whiteGi() const { return giOf(game->match().whiteFighter(), makecol(205, 205, 205)); }
+    int redGi() const { return giOf(game->match().redFighter(), makecol(207, 3, 7)); }
 
     testsupport::ScopedWorkDir dir{true};
     platform::MessageRecorder messages;
@@ -339,6 +341,18 @@ TEST_F(GameBout, KnowledgePageShowsWhatWasJustTaught) {
     save_bmp((testsupport::outputDir() / "knowledge-frame.bmp").c_str(), buffer.get(), nullptr);
     EXPECT_GT(taughtInk(), before);
     EXPECT_GT(whiteGi(), 100) << "the fighters are gone from under the page";
+}
+
+// Opened from the demo, the page shows over RED, who waits under it.
+TEST_F(GameBout, KnowledgePageShowsOverTheDemo) {
+    game->startDemo();
+    animationSteps(60);  // RED has come in
+    game->draw();
+    ASSERT_GT(redGi(), 100);
+    testsupport::clickMenu(*game, menuid::Knowledge);
+    ASSERT_EQ(game->state(), KnowledgeView);
+    game->draw();
+    EXPECT_GT(redGi(), 100) << "RED is gone from under the page";
 }
 
 TEST_F(GameBout, AScoreThatEarnsAPlaceOpensTheNameEntry) {
