@@ -3,14 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test.  Starts Xvfb when there is no display.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/setup.sh"
 build="$top/build/test"
-# Ninja keeps every processor busy across the targets; a build folder that another
-# generator made is configured afresh (its objects are rebuilt).
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt"; then
-  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
-fi
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAZERU_SANITIZE=ON >/dev/null
+bash "$top/scripts/configure_test_build.sh"
 cmake --build "$build" -j "$(nproc)"
 
 xvfb_pid=""
