@@ -343,15 +343,6 @@ void DirtyTiles::restore(StageCopy copy) {
     target->vtable = &tracked.table;
 }
 
-void DirtyTiles::restoreFrom(BITMAP* source) {
-    BITMAP* const to = target;
-    const int black = makecol(0, 0, 0);
-    restore([to, source, black](int x, int y, int w, int h) {
-        if (source) blit(source, to, x, y, x, y, w, h);
-        else rectfill(to, x, y, x + w - 1, y + h - 1, black);
-    });
-}
-
 void DirtyTiles::install() {
     tracked.original = target->vtable;
     tracked.owner = this;

@@ -64,8 +64,6 @@ public:
     // What copy draws is not noted.
     using StageCopy = std::function<void(int x, int y, int w, int h)>;
     void restore(StageCopy copy);
-    // The same from a bitmap as large as the target; without one, black.
-    void restoreFrom(BITMAP* source);
     // The frame is drawn: the kept tiles that no item drew on again get the stage.
     void finishFrame();
 

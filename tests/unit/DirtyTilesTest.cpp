@@ -14,6 +14,15 @@
 
 namespace {
 
+// Puts the stage back under the marks from a picture as large as the target, black
+// without one.
+void restoreFrom(DirtyTiles& tiles, BITMAP* target, BITMAP* stage) {
+    tiles.restore([target, stage](int x, int y, int w, int h) {
+        if (stage) blit(stage, target, x, y, x, y, w, h);
+        else rectfill(target, x, y, x + w - 1, y + h - 1, makecol(0, 0, 0));
+    });
+}
+
 struct DrawCase {
     const char* label;
     std::function<void(BITMAP* target, BITMAP* sprite)> draw;
@@ -113,7 +122,7 @@ TEST(DirtyTiles, EveryChangeLiesInAMarkedTileAndRestoringGivesTheStageBack) {
         SCOPED_TRACE(c.label);
         const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
         DirtyTiles tiles(target.get());
-        tiles.restoreFrom(stage.get());  // everything starts marked
+        restoreFrom(tiles, target.get(), stage.get());  // everything starts marked
         ASSERT_TRUE(samePixels(target.get(), stage.get()));
         ASSERT_EQ(markedCount(tiles, 10, 7), 0);
 
@@ -123,7 +132,7 @@ TEST(DirtyTiles, EveryChangeLiesInAMarkedTileAndRestoringGivesTheStageBack) {
         const BitmapPtr shown(create_bitmap_ex(32, stage->w, stage->h));
         blit(target.get(), shown.get(), 0, 0, 0, 0, stage->w, stage->h);
 
-        tiles.restoreFrom(stage.get());
+        restoreFrom(tiles, target.get(), stage.get());
         EXPECT_TRUE(samePixels(target.get(), stage.get()));
         EXPECT_EQ(firstUnnotedChange(target.get(), shown.get(), tiles), "");
         draw_sprite(target.get(), sprite.get(), 131, 77);
@@ -138,7 +147,7 @@ TEST(DirtyTiles, MarksOnlyTheTilesACallOverlaps) {
     const BitmapPtr target(create_bitmap_ex(32, 160, 100));
     const BitmapPtr sprite = spritePicture();  // 25 x 18
     DirtyTiles tiles(target.get());
-    tiles.restoreFrom(nullptr);
+    restoreFrom(tiles, target.get(), nullptr);
     draw_sprite(target.get(), sprite.get(), 20, 30);  // x 20..44, y 30..47
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 10; ++c) EXPECT_EQ(tiles.marked(c, r), c >= 1 && c <= 2 && r >= 1 && r <= 2) << c << "," << r;
@@ -152,13 +161,13 @@ TEST(DirtyTiles, TilesWhereTheStageChangedDifferForCertain) {
     const BitmapPtr sprite = spritePicture();
     const BitmapPtr target(create_bitmap_ex(32, stage->w, stage->h));
     DirtyTiles tiles(target.get());
-    tiles.restoreFrom(stage.get());
+    restoreFrom(tiles, target.get(), stage.get());
     draw_sprite(target.get(), sprite.get(), 100, 70);  // x 100..124, y 70..87: columns 6-7, rows 4-5
     tiles.takeChanged();
 
     rectfill(stage.get(), 20, 20, 59, 35, makecol(9, 99, 9));  // columns 1-3, rows 1-2
     tiles.markStageChanged(20, 20, 40, 16);
-    tiles.restoreFrom(stage.get());
+    restoreFrom(tiles, target.get(), stage.get());
     EXPECT_TRUE(samePixels(target.get(), stage.get()));
     draw_sprite(target.get(), sprite.get(), 40, 30);  // over the changed stage: columns 2-4, rows 1-2
     auto at = [&](int c, int r) { return tiles.changed()[static_cast<std::size_t>(r * 10 + c)]; };
@@ -249,7 +258,7 @@ TEST_P(DirtyTileItems, FramesShowWhatDrawingThemWholeShows) {
             rectfill(stage.get(), 0, 20, stage->w - 1, 70, makecol(9, 99, 9));
             tiles.markStageChanged(0, 20, stage->w, 51);
         }
-        tiles.restoreFrom(stage.get());
+        restoreFrom(tiles, target.get(), stage.get());
         for (const Drawing& d : frame.drawings) {
             if (d.item < 0) {
                 drawOne(target.get(), d);
@@ -302,7 +311,7 @@ TEST(DirtyTiles, MarksMadeByHandTakeTheTilesFromTheirItems) {
     for (const auto& markByHand : marks) {
         DirtyTiles tiles(target.get());
         for (int frame = 0; frame < 3; ++frame) {
-            tiles.restoreFrom(stage.get());
+            restoreFrom(tiles, target.get(), stage.get());
             const int x = frame < 2 ? 40 : 90;  // the last frame the disc moves away
             if (frame == 2) {
                 markByHand(tiles);
@@ -335,7 +344,7 @@ TEST(DirtyTiles, GivesTheBitmapItsOwnTableBack) {
     EXPECT_EQ(target->vtable, own);
     DirtyTiles none(nullptr);
     none.mark(0, 0, 10, 10);
-    none.restoreFrom(nullptr);
+    restoreFrom(none, nullptr, nullptr);
     EXPECT_FALSE(none.marked(0, 0));
 }
 
