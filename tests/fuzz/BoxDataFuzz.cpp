@@ -15,13 +15,17 @@
 #include "datagen/ArchiveWriter.h"
 #include "datagen/Content.h"
 #include "resources/AssetLoader.h"
+#include "resources/PictureShapes.h"
 #include "scene/BoxData.h"
 
 namespace {
 
 // The fighter pictures, decoded once (loading them is most of the time of an input);
-// each input's fighters get copies, which they paint.
-std::map<std::int32_t, BitmapPtr> pictures;
+// each input's fighters get copies, which they paint.  Never destroyed: Allegro is
+// shut down at exit before static objects are, and its bitmaps cannot be freed after.
+auto& pictures = *new std::map<std::int32_t, BitmapPtr>;
+// The shapes both fighters draw, as in a bout; made by the first input's fighters.
+auto& shapes = *new PictureShapes;
 std::vector<std::int32_t> strikeNumbers;
 BITMAP* target = nullptr;
 
@@ -77,19 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(box.x1 <= box.x2 && box.y1 <= box.y2);
     }
 
-    Fighter attacker(&boxes, target, {205, 205, 205}, {140, 140, 140}, copyOf);
-    Fighter defender(&boxes, target, {207, 3, 7}, {103, 3, 7}, copyOf);
+    Fighter attacker(&boxes, target, {205, 205, 205}, {140, 140, 140}, copyOf, &shapes);
+    Fighter defender(&boxes, target, {207, 3, 7}, {103, 3, 7}, copyOf, &shapes);
     for (const std::int32_t move : kAttacks) {
         for (const Facing facing : {Facing::Left, Facing::Right}) {
             for (std::int32_t gap = -150; gap <= 150; gap += 25) {
                 attacker.standAt(facing, 270);
                 defender.standAt(opposite(facing), 270 + gap);
                 attacker.take({.move = move});
+                // As in a bout: the defender reacts to the first landing, and the
+                // attack is over for it.
                 for (int i = 0; i < 12 && attacker.move() == move; ++i) {
                     attacker.step();
-                    attackLands(attacker, defender);
-                    react(attacker, defender);  // moves the defender on
                     attacker.draw();
+                    if (attackLands(attacker, defender)) {
+                        react(attacker, defender);
+                        break;
+                    }
                 }
             }
         }
