@@ -4,7 +4,7 @@
 # after the window comes back the TIME readout stands still until P.
 KAZERU_BIN=$1 RUN_DIR=$2 OUT_DIR=$3
 source "$(dirname "$0")/lib/common.bash"
-trap 'cleanup_game; [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null; true' EXIT
+trap '[ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true; cleanup_game' EXIT
 
 use_own_display 1024x768
 start_openbox
