@@ -266,26 +266,35 @@ RED_GI=207,3,7
 # lasts; then sets what turns the gap of the boxes' left edges into the gap of the
 # drawing positions, and the height of RED standing.  The last shot stays as SHOT.
 still_red_measure() {
-  local shot=$1 boxes last="" since start=$SECONDS wbox rbox wl h rl
+  local shot=$1 wbox rbox last="" since start=$SECONDS wl h rl
   while :; do
     screenshot "$shot"
-    boxes="$(fighter_box "$shot" "$WHITE_GI") / $(fighter_box "$shot" "$RED_GI")"
-    if [ "$boxes" != "$last" ]; then
-      last=$boxes
+    wbox=$(fighter_box "$shot" "$WHITE_GI")
+    rbox=$(fighter_box "$shot" "$RED_GI")
+    if [ "$wbox / $rbox" != "$last" ]; then
+      last="$wbox / $rbox"
       since=$(date +%s%N)
     elif [ $(($(date +%s%N) - since)) -ge 1500000000 ]; then
       break
     fi
-    [ $((SECONDS - start)) -lt 30 ] || fail "the fighters did not stand still within 30s: $boxes"
+    [ $((SECONDS - start)) -lt 30 ] || fail "the fighters did not stand still within 30s: $last"
     sleep 0.2
   done
-  wbox=$(fighter_box "$shot" "$WHITE_GI")
-  rbox=$(fighter_box "$shot" "$RED_GI")
   [ -n "$wbox" ] && [ -n "$rbox" ] || fail "no fighters in $shot"
   read -r _ _ wl _ <<<"$wbox"
   read -r _ h rl _ <<<"$rbox"
   STILL_RED_OFFSET=$((302 - (rl - wl)))
   STILL_RED_HEIGHT=$h
+}
+
+# The first of the ATTACKs (LO:HI:KEYS) whose range holds GAP ($1); nothing when none does.
+attack_at() {
+  local gap=$1 attack lo hi
+  shift
+  for attack in "$@"; do
+    IFS=: read -r lo hi _ <<<"$attack"
+    if [ "$gap" -ge "$lo" ] && [ "$gap" -le "$hi" ]; then echo "$attack"; return 0; fi
+  done
 }
 
 # still_red_attack SHOT ATTACK...: one step of WHITE's towards one of the ATTACKs, each
@@ -300,7 +309,7 @@ still_red_measure() {
 STILL_RED_THROWN=""
 STILL_RED_WAITS=0
 still_red_attack() {
-  local shot=$1 wbox rbox wl rl h gap key="" walks hops end attack lo hi keys k
+  local shot=$1 wbox rbox wl rl h gap key="" walks hops attack keys k
   shift
   wbox=$(fighter_box "$shot" "$WHITE_GI")
   rbox=$(fighter_box "$shot" "$RED_GI")
@@ -308,37 +317,26 @@ still_red_attack() {
   read -r _ _ wl _ <<<"$wbox"
   read -r _ h rl _ <<<"$rbox"
   gap=$((rl - wl + STILL_RED_OFFSET))
-  [ -z "${STILL_RED_TRACE:-}" ] || echo "still_red_attack: WHITE at $wl, gap $gap, RED ${h} px high" >&2
   if [ "$h" -lt $((STILL_RED_HEIGHT - 4)) ]; then
     STILL_RED_WAITS=$((STILL_RED_WAITS + 1))
     if [ "$STILL_RED_WAITS" -lt 10 ]; then sleep 0.3; return 1; fi
     key=d
-  elif [ "$STILL_RED_THROWN" != "$wl $rl" ]; then
-    for attack in "$@"; do
-      IFS=: read -r lo hi keys <<<"$attack"
-      if [ "$gap" -ge "$lo" ] && [ "$gap" -le "$hi" ]; then
-        focus_game
-        for k in ${keys//+/ }; do xdotool keydown "$k"; done
-        sleep 0.12
-        for k in ${keys//+/ }; do xdotool keyup "$k"; done
-        STILL_RED_THROWN="$wl $rl"
-        STILL_RED_WAITS=0
-        return 0
-      fi
-    done
-  fi
-  if [ -z "$key" ]; then
+  elif [ "$STILL_RED_THROWN" != "$wl $rl" ] && attack=$(attack_at "$gap" "$@") && [ -n "$attack" ]; then
+    keys=${attack##*:}
+    focus_game
+    for k in ${keys//+/ }; do xdotool keydown "$k"; done
+    sleep 0.12
+    for k in ${keys//+/ }; do xdotool keyup "$k"; done
+    STILL_RED_THROWN="$wl $rl"
+    STILL_RED_WAITS=0
+    return 0
+  else
     for walks in 0 1 2 3 4 5 6 7; do
       for hops in 0 1 2 3 4; do
         [ $((walks + hops)) -gt 0 ] || continue
-        end=$((gap - walks * 40 - hops * 32))
-        for attack in "$@"; do
-          IFS=: read -r lo hi _ <<<"$attack"
-          if [ "$end" -ge "$lo" ] && [ "$end" -le "$hi" ]; then
-            if [ "$walks" -gt 0 ]; then key=Right; else key=Up; fi
-            break 3
-          fi
-        done
+        [ -n "$(attack_at $((gap - walks * 40 - hops * 32)) "$@")" ] || continue
+        if [ "$walks" -gt 0 ]; then key=Right; else key=Up; fi
+        break 2
       done
     done
   fi

@@ -2,8 +2,6 @@
 # device, a fatal error): a bout reached quickly, a point that RED learns from, and the
 # files the game must have left.  Source after lib/common.bash and lib/sound.bash.
 
-WHITE_GI=205,205,205
-
 # The game in WORK_DIR (made when not set) at the 10 ms stage step with both sounds
 # muted, up to its title; its settings.dat goes once the game has read it, so that one
 # after the run is the run's own.  $1 names the case's screenshots.
