@@ -8,6 +8,26 @@
 #include "combat/Fighter.h"
 #include "resources/AllegroPtr.h"
 
+namespace {
+
+// Reads the pixels of one bitmap: memory bitmaps of 32 bits (the pictures) and of 8
+// bits (the shapes both fighters draw from) along their rows, any other through Allegro.
+class PixelReader {
+public:
+    explicit PixelReader(BITMAP* b) : bitmap(b), rowDepth(is_memory_bitmap(b) ? bitmap_color_depth(b) : 0) {}
+    int operator()(std::int32_t x, std::int32_t y) const {
+        if (rowDepth == 32) return static_cast<int>(reinterpret_cast<const std::uint32_t*>(bitmap->line[y])[x]);
+        if (rowDepth == 8) return bitmap->line[y][x];
+        return getpixel(bitmap, x, y);
+    }
+
+private:
+    BITMAP* bitmap;
+    int rowDepth;
+};
+
+}  // namespace
+
 bool pixelOverlap(std::int32_t ax, std::int32_t ay, BITMAP* a, std::int32_t bx, std::int32_t by, BITMAP* b) {
     if (!a || !b) return false;
     const std::int32_t left = std::max(ax, bx);
@@ -17,21 +37,11 @@ bool pixelOverlap(std::int32_t ax, std::int32_t ay, BITMAP* a, std::int32_t bx, 
     if (right <= left || bottom <= top) return false;
     const int maskA = bitmap_mask_color(a);
     const int maskB = bitmap_mask_color(b);
-    // 32-bit memory pictures (all the game's) are read along their rows.
-    if (is_memory_bitmap(a) && is_memory_bitmap(b) && bitmap_color_depth(a) == 32 && bitmap_color_depth(b) == 32) {
-        for (std::int32_t py = top; py < bottom; ++py) {
-            const auto* rowA = reinterpret_cast<const std::uint32_t*>(a->line[py - ay]) - ax;
-            const auto* rowB = reinterpret_cast<const std::uint32_t*>(b->line[py - by]) - bx;
-            for (std::int32_t px = left; px < right; ++px) {
-                if (rowA[px] != static_cast<std::uint32_t>(maskA) && rowB[px] != static_cast<std::uint32_t>(maskB))
-                    return true;
-            }
-        }
-        return false;
-    }
+    const PixelReader pixelA(a);
+    const PixelReader pixelB(b);
     for (std::int32_t py = top; py < bottom; ++py) {
         for (std::int32_t px = left; px < right; ++px) {
-            if (getpixel(a, px - ax, py - ay) != maskA && getpixel(b, px - bx, py - by) != maskB) return true;
+            if (pixelA(px - ax, py - ay) != maskA && pixelB(px - bx, py - by) != maskB) return true;
         }
     }
     return false;
@@ -137,15 +147,11 @@ namespace {
 // reaches out to strike.  -1, -1 for none.
 std::pair<std::int32_t, std::int32_t> bodyColumns(BITMAP* picture) {
     const int mask = bitmap_mask_color(picture);
-    const bool rows32 = is_memory_bitmap(picture) && bitmap_color_depth(picture) == 32;
-    const bool rows8 = is_memory_bitmap(picture) && bitmap_color_depth(picture) == 8;
+    const PixelReader pixel(picture);
     std::vector<std::int32_t> opaqueRows(static_cast<std::size_t>(picture->w), 0);
     for (std::int32_t py = 0; py < picture->h; ++py) {
-        const auto* row = rows32 ? reinterpret_cast<const std::uint32_t*>(picture->line[py]) : nullptr;
-        const std::uint8_t* row8 = rows8 ? picture->line[py] : nullptr;
         for (std::int32_t px = 0; px < picture->w; ++px) {
-            const int pixel = row ? static_cast<int>(row[px]) : row8 ? row8[px] : getpixel(picture, px, py);
-            if (pixel != mask) ++opaqueRows[static_cast<std::size_t>(px)];
+            if (pixel(px, py) != mask) ++opaqueRows[static_cast<std::size_t>(px)];
         }
     }
     std::int32_t first = -1;
