@@ -127,14 +127,14 @@ Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, 
 
 Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, const FighterPictures& pictures,
                  PictureShapes* shapes)
-    : target_(target), boxes(boxes_) {
+    : target_(target) {
+    // The belt as drawn in the pictures, painted white below.
     paintedBeltColour_ = makecol(0, 255, 0);
-    beltColour = makecol(240, 240, 240);
     // Each picture is had once; the moves that show it again share it.  Painting a
     // shared picture again changes nothing: its colours are painted already.
     std::map<std::int32_t, SharedBitmap> loaded;
     for (std::int32_t m = 0; m < kMoveCount; ++m) {
-        moveAnims[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes, nullptr);
+        moveAnims[m] = std::make_unique<Anim>(kMoveTable[m].loop, boxes_, nullptr);
         Anim& anim = *moveAnims[m];
         for (const std::int32_t number : loadedPictures(m)) {
             SharedBitmap& picture = loaded[number];
@@ -147,12 +147,11 @@ Fighter::Fighter(const BoxData* boxes_, BITMAP* target, Tint tintA, Tint tintB, 
     if (shapes) colours_ = shapes->colours();
     replaceColour(kGiLight, makecolOf(tintA));
     replaceColour(kGiShadow, makecolOf(tintB));
-    replaceColour(paintedBeltColour_, beltColour);
+    setBeltColour(makecol(240, 240, 240));
     setMove(MoveStand);
     step();
     x_ = 120;
     y_ = kStandingY;
-    paintedBeltColour_ = makecol(240, 240, 240);
 }
 
 Fighter::~Fighter() = default;
@@ -176,7 +175,6 @@ BitmapPtr Fighter::paintedPicture(const AnimFrame& shown, bool mirrored) const {
 
 void Fighter::setBeltColour(int colour) {
     if (colour == paintedBeltColour_) return;
-    beltColour = colour;
     replaceColour(paintedBeltColour_, colour);
     paintedBeltColour_ = colour;
 }

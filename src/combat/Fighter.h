@@ -182,14 +182,12 @@ private:
     std::int32_t shownPosition() const;
     std::int32_t pictureHeight() const;
 
-    int beltColour = 0;
     int paintedBeltColour_ = 0;
     // What the values of its shapes stand for, in its own colours.
     ShapeColours colours_{};
     BITMAP* target_ = nullptr;
     // The pictures of every move, by move number.
     std::array<std::unique_ptr<Anim>, kMoveCount> moveAnims;
-    const BoxData* boxes = nullptr;
     bool hit = false;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
