@@ -197,32 +197,32 @@ void Game::judge(const Verdict& verdict) {
     }
 }
 
-// Once per press, however long the keys are held.
-void Game::handleDisplayKey(const platform::InputRecord& input) {
+// Once per press, however long the keys are held.  True while ALT is held: an ENTER
+// then belongs to the display, never to a page or the name entry.
+bool Game::handleDisplayKey(const platform::InputRecord& input) {
     if (input.pressedTogether(KEY_ALT, KEY_ENTER)) setFullScreen(!fullScreenOn);
+    return input.down(KEY_ALT);
 }
 
 // ESC, F1, F2 and SPACE act once per press, however long the key is held.
 void Game::handleInput(const GameStep& given) {
     const platform::InputRecord& input = given.input;
-    handleDisplayKey(input);
+    const bool enterIsTheDisplays = handleDisplayKey(input);
     if (input.pressed(KEY_F2) && (current == Title || current == Demo || current == Bout)) {
         showControls(true);
         return;
     }
     if (input.pressed(KEY_ESC)) menuBar->toggle();
     if (current == KnowledgeView) {
-        // The ENTER of ALT+ENTER switches the display; it never closes the page.
-        if (input.pressed(KEY_SPACE) || (input.pressed(KEY_ENTER) && !input.down(KEY_ALT))) closeKnowledge();
+        if (input.pressed(KEY_SPACE) || (input.pressed(KEY_ENTER) && !enterIsTheDisplays)) closeKnowledge();
         return;
     }
     if (pausedNow) return;
     if (current == NameEntry) {
-        // The ENTER of ALT+ENTER switches the display; it never enters the name.
         const bool typedEnter = (input.typed >> 8) == KEY_ENTER;
         if (input.pressed(KEY_F1)) {
             startBout(true);
-        } else if (input.typed != 0 && highScores_->entryActive && !(typedEnter && input.down(KEY_ALT))) {
+        } else if (input.typed != 0 && highScores_->entryActive && !(typedEnter && enterIsTheDisplays)) {
             highScores_->handleKey(input.typed, given.now);
         }
         return;

@@ -134,7 +134,7 @@ private:
     // One step of giving the keys anew: the first key pressed goes to the action asked.
     void keyChangeStep(const platform::InputRecord& input);
     std::string keyChangePrompt() const;
-    void handleDisplayKey(const platform::InputRecord& input);
+    bool handleDisplayKey(const platform::InputRecord& input);
     // Every few steps: a full screen that the window manager switched on its own is
     // followed, and the flag with it.
     void followWindowManager();
